@@ -22,9 +22,31 @@ std::string output_directory_name() {
   return name;
 }
 
+bool climbs_out(std::string_view relative_path, std::string_view separators) {
+  std::size_t depth = 0;
+  for (std::size_t start = 0; start <= relative_path.size();) {
+    std::size_t end = relative_path.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = relative_path.size();
+    const std::string_view part = relative_path.substr(start, end - start);
+    if (part == "..") {
+      if (depth == 0) return true;
+      --depth;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
 std::optional<OpenedOutput> open_output_file(const std::string& source_path,
                                              const FileIdentity& source, Report& report) {
   std::string path = output_path_for(source_path);
+  if (climbs_out(std::string_view(path).substr(output_directory.size()),
+                 platform::path_separators())) {
+    report.error_line({"ERROR: OUTPUT FILE ", path, " IS OUTSIDE THE OUTPUT DIRECTORY"});
+    return std::nullopt;
+  }
   std::optional<File> file = File::open_for_writing(path);
   if (!file) {
     platform::make_directory(output_directory_name());
