@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "directives/fields.h"
+#include "language/fields.h"
 
 namespace vuq::bench {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "directives/fields.h"
-#include "directives/line_loop.h"
-#include "photo/photo_markup.h"
+#include "directives/photo_markup.h"
+#include "language/directive_line.h"
+#include "language/fields.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ void check_fields(std::string_view line, int count) {
     const std::int32_t number = vuq::read_number(field);
     static_cast<void>(vuq::substitute_number(field, number));
     static_cast<void>(vuq::row_count(number, previous));
-    check(vuq::deeper(number, 32) >= number);
+    const std::int64_t deeper = std::int64_t{number} + 32;
+    check(vuq::blanks_at(number, 32) == static_cast<std::size_t>(deeper > 0 ? deeper : 0));
     previous = number;
   }
 }
@@ -62,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = data[0] % 8;
   std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  static_cast<void>(vuq::find_directive(line));
+  struct Name {
+    std::string_view name;
+  };
+  static constexpr Name kNames[] = {{"VUQ_Exclude"}, {"VUQ_Import"}};
+  check(vuq::find_directive(line, kNames, 2) <= 2);
   check_argument(line);
   check(vuq::indent_width(line) >= 0);
   check_fields(line, count);

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "converter/fixed_names.h"
-#include "io/platform.h"
+#include "platform/platform.h"
 
 namespace vuq {
 
@@ -14,13 +13,6 @@ std::string output_path_for(std::string_view source_path) {
   path.append(stem);
   path.append(".html");
   return path;
-}
-
-std::string output_directory_name() {
-  std::string name(output_directory);
-  std::size_t slash = name.find('/');
-  if (slash != std::string::npos) name.erase(slash, 2);
-  return name;
 }
 
 bool climbs_out(std::string_view relative_path, std::string_view separators) {
@@ -40,29 +32,29 @@ bool climbs_out(std::string_view relative_path, std::string_view separators) {
   return false;
 }
 
-std::optional<OpenedOutput> open_output_file(const std::string& source_path,
-                                             const FileIdentity& source, Report& report) {
+std::optional<OpenedPage> open_output_file(std::string_view source_path, const FileIdentity& source,
+                                           FileSystem& files, Report& report) {
   std::string path = output_path_for(source_path);
   if (climbs_out(std::string_view(path).substr(output_directory.size()),
                  platform::path_separators())) {
     report.error_line({"ERROR: OUTPUT FILE ", path, " IS OUTSIDE THE OUTPUT DIRECTORY"});
     return std::nullopt;
   }
-  std::optional<File> file = File::open_for_writing(path);
+  std::unique_ptr<WritableFile> file = files.open_for_writing(path);
   if (!file) {
-    platform::make_directory(output_directory_name());
-    report.line("Creating OUT directory ...");
-    file = File::open_for_writing(path);
+    files.make_directory(std::string(kOutputDirectoryName));
+    report.line({"Creating OUT directory ..."});
+    file = files.open_for_writing(path);
   }
   if (file && file->info().identity == source) {
     report.error_line({"ERROR: OUTPUT FILE ", path, " IS THE SOURCE FILE"});
     return std::nullopt;
   }
-  if (!file || !file->truncate()) {
+  if (!file || !file->empty()) {
     report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
     return std::nullopt;
   }
-  return OpenedOutput{std::move(path), std::move(*file)};
+  return OpenedPage{std::move(path), std::move(file)};
 }
 
 }  // namespace vuq

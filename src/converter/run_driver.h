@@ -1,14 +1,23 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
-#include "io/report.h"
+#include "converter/report.h"
+#include "directives/conversion.h"
+#include "io/file_system.h"
 
 namespace vuq {
 
-// Converts the named sources in order, between the start lines and the summary line.
-void convert_sources(const std::vector<std::string>& source_paths, Report& report);
+// The source paths of a run, as the command line holds them.
+struct SourcePaths {
+  const char* const* paths;
+  std::size_t count;
+};
+
+// Converts the named sources in order, between the start lines and the summary line. A source
+// or an import that is one of the consoles is refused.
+void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& consoles,
+                     ConsoleReport& report);
 
 // The whole run for a command line, reported on standard output; the exit status is 0 whatever
 // was reported.

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <string_view>
-
-#include "io/output_file.h"
-#include "io/report.h"
+#include "directives/conversion.h"
+#include "language/directive_line.h"
 
 namespace vuq {
 
-// Writes the argument as one output line, untouched.
-void expand_exclude(std::string_view argument, OutputFile& out, Report& report);
+// Writes the argument as one page line, untouched.
+void expand_exclude(const DirectiveLine& line, Conversion& conversion);
 
-// Copies every line of the file the argument names into the output, as it is.
-void expand_import(std::string_view argument, OutputFile& out, Report& report);
+// Copies every line of the file the argument names into the page, as it is. The name is taken
+// exactly as written, blanks and all, relative to the working directory.
+void expand_import(const DirectiveLine& line, Conversion& conversion);
 
 }  // namespace vuq

@@ -2,54 +2,44 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "io/channels.h"
-#include "io/platform.h"
+#include "platform/platform.h"
 
 namespace vuq {
 
-using platform::FileIdentity;
-
-// An open file of the operating system. It is closed when the object goes, if not before.
-class File final : public ByteSink, public ByteSource {
+// An open descriptor of the operating system and what the system said about it when it was
+// opened. It is closed when the object goes, if not before.
+class OpenDescriptor {
  public:
-  // The file opened for reading; none when it cannot be opened or is a directory (which some
-  // systems open, only to fail on the first read).
-  static std::optional<File> open_for_reading(const std::string& path);
-  // The file opened for writing, created when missing and not yet truncated; none on failure.
-  static std::optional<File> open_for_writing(const std::string& path);
+  // Takes over a descriptor that the system has just given; none when there is none, or when
+  // the system cannot say what it is (it is closed then).
+  static std::optional<OpenDescriptor> adopt(platform::Descriptor descriptor);
 
-  File(File&& other) noexcept;
-  File& operator=(File&& other) noexcept;
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File() override;
+  OpenDescriptor(OpenDescriptor&& other) noexcept;
+  OpenDescriptor& operator=(OpenDescriptor&& other) noexcept;
+  OpenDescriptor(const OpenDescriptor&) = delete;
+  OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+  ~OpenDescriptor();
 
-  bool write(std::string_view bytes) override;
-  std::ptrdiff_t read(char* buffer, std::size_t size) override;
-  bool close() override;
-
-  // Empties an ordinary file; a device or pipe has nothing to empty.
-  bool truncate();
-  const platform::FileInfo& info() const { return info_; }
+  platform::Descriptor get() const { return descriptor_; }
+  const FileInfo& info() const { return info_; }
+  // False when the bytes written may not have reached the file.
+  bool close();
 
  private:
-  File(platform::Descriptor descriptor, const platform::FileInfo& info)
+  OpenDescriptor(platform::Descriptor descriptor, const FileInfo& info)
       : descriptor_(descriptor), info_(info) {}
-  static std::optional<File> adopt(platform::Descriptor descriptor);
 
-  platform::Descriptor descriptor_ = platform::kNoDescriptor;
-  platform::FileInfo info_;
+  platform::Descriptor descriptor_;
+  FileInfo info_;
 };
 
 // Standard output, the program's console. Not owned: it stays open after the run.
 class StandardOutput final : public ByteSink {
  public:
   bool write(std::string_view bytes) override;
-  // The console's identity when it is an ordinary file, which a source or an import could name.
-  static std::optional<FileIdentity> file_identity();
 };
 
 }  // namespace vuq

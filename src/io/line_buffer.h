@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -13,10 +12,9 @@ namespace vuq {
 // grows, so a line costs no allocation once the longest one has been seen.
 class LineBuffer {
  public:
-  // `indent` blanks (none when it is 0 or less), the pieces in order, and a line feed. Inline,
-  // since it runs for every line written and its callers pass a fixed number of pieces.
-  std::string_view compose(std::int32_t indent, std::initializer_list<std::string_view> pieces) {
-    const std::size_t blanks = indent > 0 ? static_cast<std::size_t>(indent) : 0;
+  // `blanks` blanks, the pieces in order, and a line feed. Inline, since it runs for every line
+  // written and its callers pass a fixed number of pieces.
+  std::string_view compose(std::size_t blanks, std::initializer_list<std::string_view> pieces) {
     std::size_t size = blanks + 1;
     for (std::string_view piece : pieces) size += piece.size();
     if (size > capacity_) grow(size);

@@ -16,16 +16,17 @@ constexpr std::size_t kLeastRead = kBlockSize / 2;
 LineReader::LineReader(ByteSource& source)
     : source_(source), buffer_(new char[kBlockSize]), capacity_(kBlockSize) {}
 
-LineReader::Status LineReader::read_on(std::string_view& line) {
+bool LineReader::read_on(std::string_view& line) {
   searched_ = end_ - begin_;
   make_room();
   const std::ptrdiff_t count = source_.read(buffer_.get() + end_, capacity_ - end_);
-  if (count < 0) return Status::failed;
+  if (count < 0) return false;
   if (count == 0) {
     line = std::string_view(buffer_.get() + begin_, end_ - begin_);
     begin_ = end_;
     searched_ = 0;
-    return Status::last_line;
+    at_end_ = true;
+    return true;
   }
   end_ += static_cast<std::size_t>(count);
   return next(line);
@@ -34,9 +35,9 @@ LineReader::Status LineReader::read_on(std::string_view& line) {
 void LineReader::make_room() {
   const std::size_t kept = end_ - begin_;
   if (capacity_ - kept < kLeastRead) {
-    // A line nearly as long as the buffer: grow it, keeping the part already read.
-    std::size_t grown = capacity_ * 2;
-    while (grown - kept < kLeastRead) grown *= 2;
+    // A line nearly as long as the buffer: doubling leaves more than a block free, since the
+    // buffer is never smaller than one.
+    const std::size_t grown = capacity_ * 2;
     std::unique_ptr<char[]> larger(new char[grown]);
     std::memcpy(larger.get(), buffer_.get() + begin_, kept);
     buffer_ = std::move(larger);

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "support/memory_channels.h"
-#include "support/temp_dir.h"
+#include "support/memory_file_system.h"
+#include "support/recording_report.h"
 
 namespace vuq {
 namespace {
+
+using Steps = std::vector<std::string>;
 
 TEST(OutputPlacement, OutputPathReplacesTheLastExtensionOfTheWholePath) {
   struct Case {
@@ -59,70 +61,67 @@ TEST(OutputPlacement, ClimbsOutOnlyAboveTheOutputDirectory) {
 
 class OpenOutputFile : public ::testing::Test {
  protected:
-  // Opens the output of a source that exists, as the run driver does.
-  std::optional<OpenedOutput> open(const std::string& source_path) {
-    std::optional<File> source = File::open_for_reading(source_path);
-    EXPECT_TRUE(source);
-    return open_output_file(source_path, source->info().identity, report);
+  // Opens the page of a source that exists, as the run driver does.
+  std::optional<OpenedPage> open(const std::string& source_path) {
+    const FileIdentity source = files.add_file(source_path, "source");
+    files.steps.clear();
+    return open_output_file(source_path, source, files, report);
   }
 
-  testing::TempWorkingDir dir;
-  testing::MemorySink console;
-  Report report{console};
+  testing::MemoryFileSystem files;
+  testing::RecordingReport report;
 };
 
-TEST_F(OpenOutputFile, OpensDirectlyAndEmptiesAnOldOutput) {
-  std::filesystem::create_directory("HTML");
-  testing::write_file("a.txt", "");
-  testing::write_file("HTML/a.html", "old content");
-  std::optional<OpenedOutput> output = open("a.txt");
+TEST_F(OpenOutputFile, OpensDirectlyAndEmptiesAnOldPage) {
+  files.add_file("HTML//a.html", "old content");
+  std::optional<OpenedPage> output = open("a.txt");
   ASSERT_TRUE(output);
   EXPECT_EQ(output->path, "HTML//a.html");
-  EXPECT_TRUE(output->file.write("new\n"));
-  EXPECT_TRUE(output->file.close());
-  EXPECT_EQ(testing::read_file("HTML/a.html"), testing::text_file("new\n"));
-  EXPECT_EQ(console.text, "");
+  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "empty HTML//a.html"}));
+  EXPECT_EQ(files.content("HTML//a.html"), "");
+  EXPECT_TRUE(files.made_directories.empty());
+  EXPECT_EQ(report.text, "");
 }
 
-TEST_F(OpenOutputFile, CreatesTheMissingDirectoryAndRetries) {
-  testing::write_file("a.txt", "");
-  std::optional<OpenedOutput> output = open("a.txt");
+TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
+  files.require_directory("HTML");
+  std::optional<OpenedPage> output = open("a.txt");
   ASSERT_TRUE(output);
-  EXPECT_TRUE(std::filesystem::is_directory("HTML"));
-  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/a.html"));
-  EXPECT_EQ(console.text, "Creating OUT directory ...\n");
-  EXPECT_EQ(report.error_count(), 0);
+  EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
+  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html", "empty HTML//a.html"}));
+  EXPECT_EQ(report.text, "Creating OUT directory ...\n");
+  EXPECT_EQ(report.errors, 0);
 }
 
-TEST_F(OpenOutputFile, MissingSubDirectoryIsReportedAfterOneRetry) {
-  std::filesystem::create_directory("docs");
-  testing::write_file("docs/page.txt", "");
+TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
+  files.require_directory("HTML");
+  files.fail_make_directory = true;
   EXPECT_FALSE(open("docs/page.txt"));
-  EXPECT_EQ(console.text,
+  EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
+  EXPECT_EQ(files.steps, (Steps{"write HTML//docs/page.html", "write HTML//docs/page.html"}));
+  EXPECT_EQ(report.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
-  EXPECT_EQ(report.error_count(), 1);
-  EXPECT_FALSE(std::filesystem::exists("HTML/docs"));
+  EXPECT_EQ(report.errors, 1);
 }
 
-TEST_F(OpenOutputFile, RefusesAnOutputOutsideTheOutputDirectoryBeforeOpeningAnything) {
-  EXPECT_FALSE(open_output_file("../page.txt", FileIdentity{}, report));
-  EXPECT_EQ(console.text,
-            "ERROR: OUTPUT FILE HTML//../page.html IS OUTSIDE THE OUTPUT DIRECTORY\n");
-  EXPECT_EQ(report.error_count(), 1);
-  EXPECT_FALSE(std::filesystem::exists("HTML"));
+TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnything) {
+  EXPECT_FALSE(open("../page.txt"));
+  EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//../page.html IS OUTSIDE THE OUTPUT DIRECTORY\n");
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_TRUE(files.steps.empty());
+  EXPECT_TRUE(files.made_directories.empty());
 }
 
-#ifndef _WIN32
-TEST_F(OpenOutputFile, RefusesAnOutputThatIsTheSourceItselfBeforeEmptyingIt) {
-  std::filesystem::create_directory_symlink(".", "HTML");
-  testing::write_file("a.html", "precious\n");
-  EXPECT_FALSE(open("a.html"));
-  EXPECT_EQ(console.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
-  EXPECT_EQ(report.error_count(), 1);
-  EXPECT_EQ(testing::read_file("a.html"), "precious\n");
+TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
+  const FileIdentity source = files.add_file("a.html", "precious\n");
+  files.add_alias("HTML//a.html", "a.html");
+  EXPECT_FALSE(open_output_file("a.html", source, files, report));
+  EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(files.content("a.html"), "precious\n");
+  EXPECT_EQ(files.open_files, 0);
 }
-#endif
 
 }  // namespace
 }  // namespace vuq

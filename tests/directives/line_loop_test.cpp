@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/capture.h"
 #include "support/memory_channels.h"
@@ -11,89 +11,47 @@
 namespace vuq {
 namespace {
 
-// Runs the line loop over an in-memory source.
-struct LoopRun {
-  std::string output;
-  std::string console;
-  std::int32_t warnings = 0;
-  std::int32_t errors = 0;
+// Handlers that leave a trace of what they were given, so the loop is seen on its own.
+std::vector<std::string> seen;
+
+void note_line(const DirectiveLine& line, Conversion& conversion) {
+  seen.push_back(std::string(line.text) + " | " + std::string(line.argument));
+  conversion.page.write_line("<generated>");
+}
+
+void note_quietly(const DirectiveLine& line, Conversion&) { seen.emplace_back(line.argument); }
+
+constexpr Directive kTable[] = {
+    {"VUQ_Plain", false, note_line},
+    {"VUQ_Checked", true, note_quietly},
 };
 
-LoopRun run_loop(ByteSource& source) {
-  testing::Capture capture;
-  convert_lines(source, "src.txt", capture.out, capture.report);
-  return {capture.output.text, capture.console.text, capture.report.warning_count(),
-          capture.report.error_count()};
+struct LoopRun {
+  ReadOutcome outcome;
+  std::string page;
+  std::string console;
+  std::int32_t warnings;
+  std::int32_t errors;
+};
+
+LoopRun run_loop(ByteSource& source, testing::Capture& capture) {
+  seen.clear();
+  const ReadOutcome outcome = convert_lines(source, {kTable, 2}, capture.conversion);
+  return {outcome, capture.output.text, capture.report.text, capture.report.warnings,
+          capture.report.errors};
 }
 
 LoopRun run_loop(const std::string& text) {
   testing::MemorySource source(text);
-  return run_loop(source);
-}
-
-TEST(FindDirective, FirstNameInTableOrderWins) {
-  struct Case {
-    const char* line;
-    const char* name;  // none for an ordinary line
-  };
-  const Case cases[] = {
-      {"<p>plain</p>", nullptr},
-      {"", nullptr},
-      {"VUQ_Exclude(x)", "VUQ_Exclude"},
-      {"  VUQ_Import(a.txt)", "VUQ_Import"},
-      {"VUQ_Link_Foto_Tab(a,b,c,d,1,2)", "VUQ_Link_Foto_Tab"},
-      {"VUQ_Foto_Link(a,b,c,1,2)", "VUQ_Foto_Link"},
-      {"x VUQ_Foto_Linkage y", "VUQ_Foto_Link"},
-      {"VUQ_Foto_Link then VUQ_Exclude", "VUQ_Exclude"},
-      {"VUQ_Import VUQ_Link_Foto_Tab", "VUQ_Import"},
-      {"VUQ_Link_Foto_Tab VUQ_Foto_Link VUQ_Import", "VUQ_Import"},
-      {"VUQ_ VUQ_VUQ_Import", "VUQ_Import"},
-      {"vuq_exclude(x)", nullptr},
-      {"VUQ_EXCLUDE(x)", nullptr},
-      {"VUQ_Foto", nullptr},
-      {"VUQ_Foto_Lin", nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Directive* found = find_directive(c.line);
-    if (c.name == nullptr) {
-      EXPECT_EQ(found, nullptr);
-    } else {
-      ASSERT_NE(found, nullptr);
-      EXPECT_EQ(found->name, c.name);
-    }
-  }
-}
-
-TEST(ExtractArgument, TakesTextBetweenFirstOpenAndLastClose) {
-  struct Case {
-    const char* line;
-    const char* argument;
-  };
-  const Case cases[] = {
-      {"VUQ_Import(a.txt)", "a.txt"},
-      {"VUQ_Import()", ""},
-      {"VUQ_Import( a.txt )", " a.txt "},
-      {"x VUQ_Exclude(y) z", "y"},
-      {"VUQ_Import(a) and (b)", "a) and (b"},
-      {"VUQ_Exclude(f(x);)", "f(x);"},
-      {"VUQ_Import(notes.txt", "notes.txt"},
-      {"VUQ_Import x)", "VUQ_Import x"},
-      {") VUQ_Import(a", "a"},
-      {"VUQ_Exclude", "VUQ_Exclude"},
-      {"VUQ_Import(", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(extract_argument(c.line), c.argument);
-  }
+  testing::Capture capture;
+  return run_loop(source, capture);
 }
 
 TEST(ConvertLines, CopiesOrdinaryLinesWithTheEndOfFileRule) {
   struct Case {
     const char* name;
     std::string source;
-    std::string output;
+    std::string page;
   };
   const Case cases[] = {
       {"final line feed yields one more empty line", "a\nb\n", "a\nb\n\n"},
@@ -106,67 +64,57 @@ TEST(ConvertLines, CopiesOrdinaryLinesWithTheEndOfFileRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoopRun run = run_loop(c.source);
-    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.outcome, ReadOutcome::ended);
+    EXPECT_EQ(run.page, c.page);
     EXPECT_EQ(run.console, "");
   }
 }
 
-TEST(ConvertLines, ReportsDirectiveLinesAndWarnsOnSuspiciousArguments) {
+TEST(ConvertLines, HandsTheWholeLineAndItsArgumentToTheHandlerInPlaceOfTheLine) {
+  LoopRun run = run_loop("before\n  x VUQ_Plain(a; b) y\nafter");
+  EXPECT_EQ(seen, (std::vector<std::string>{"  x VUQ_Plain(a; b) y | a; b"}));
+  EXPECT_EQ(run.page, "before\n<generated>\nafter\n");
+  EXPECT_EQ(run.console, "Found Command: VUQ_Plain\n");  // its argument is never checked
+  EXPECT_EQ(run.warnings, 0);
+}
+
+TEST(ConvertLines, WarnsOncePerLineWhoseCheckedArgumentLooksMalformed) {
   struct Case {
     const char* line;
-    const char* console;
-    std::int32_t warnings;
+    int warnings;
   };
-  // Photo directives whose counts read as 0 report nothing themselves, which isolates the
-  // loop's own console lines.
   const Case cases[] = {
-      {"VUQ_Foto_Link(a;b)", "Found Command: VUQ_Foto_Link\nWARNING: Check code\n", 1},
-      {"VUQ_Foto_Link(a(b)", "Found Command: VUQ_Foto_Link\nWARNING: Check code\n", 1},
-      {"VUQ_Link_Foto_Tab(a) and (b)", "Found Command: VUQ_Link_Foto_Tab\nWARNING: Check code\n",
-       1},
-      {"VUQ_Foto_Link(a;b;c()", "Found Command: VUQ_Foto_Link\nWARNING: Check code\n", 1},
-      {"VUQ_Foto_Link(x)", "Found Command: VUQ_Foto_Link\n", 0},
+      {"VUQ_Checked(a;b)", 1}, {"VUQ_Checked(a(b)", 1}, {"VUQ_Checked(a) and (b)", 1},
+      {"VUQ_Checked(;;()", 1}, {"VUQ_Checked(x)", 0},   {"VUQ_Checked()", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     LoopRun run = run_loop(c.line);
-    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(run.console, std::string("Found Command: VUQ_Checked\n") +
+                               (c.warnings ? "WARNING: Check code\n" : ""));
     EXPECT_EQ(run.warnings, c.warnings);
+    EXPECT_EQ(run.page, "");
   }
+  EXPECT_EQ(run_loop("VUQ_Checked(;)\nVUQ_Checked(a)\nVUQ_Checked(()\n").warnings, 2);
 }
 
-TEST(ConvertLines, DirectiveLineIsNotCopied) {
-  LoopRun run = run_loop("before\n  x VUQ_Foto_Link(a,b,c,0,0) y\nafter");
-  EXPECT_EQ(run.output, "before\nafter\n");
-}
-
-TEST(ConvertLines, WarningsAddUpPerLine) {
-  LoopRun run = run_loop("VUQ_Foto_Link(;;)\nVUQ_Foto_Link(a)\nVUQ_Foto_Link(;)\n");
-  EXPECT_EQ(run.warnings, 2);
-}
-
-TEST(ConvertLines, ExcludeArgumentIsNeverChecked) {
-  LoopRun run = run_loop("VUQ_Exclude(f(x);)");
-  EXPECT_EQ(run.console.find("WARNING"), std::string::npos);
-  EXPECT_EQ(run.warnings, 0);
-}
-
-TEST(ConvertLines, ReadFailureEndsTheLoopWithAnError) {
+TEST(ConvertLines, ReadFailureEndsTheLoopWithoutThePartialLine) {
   testing::MemorySource source("a\nb", 2, /*fail_at_end=*/true);
-  LoopRun run = run_loop(source);
-  EXPECT_EQ(run.output, "a\n");  // the line of the failed read is not written
-  EXPECT_EQ(run.console, "ERROR: FAILED IN READING src.txt\n");
-  EXPECT_EQ(run.errors, 1);
+  testing::Capture capture;
+  LoopRun run = run_loop(source, capture);
+  EXPECT_EQ(run.outcome, ReadOutcome::failed);
+  EXPECT_EQ(run.page, "a\n");
   EXPECT_EQ(source.reads_after_failure, 1);
 }
 
 TEST(ConvertLines, WriteFailureStopsReadingTheSource) {
-  testing::MemorySource source("a\nb\nc\nd\n", 2);
+  testing::MemorySource source("a\nVUQ_Plain(x)\nc\nd\n", 2);
   testing::Capture capture(3);
-  convert_lines(source, "src.txt", capture.out, capture.report);
-  EXPECT_EQ(capture.console.text, "ERROR: FAILED IN WRITING HTML//page.html\n");
-  EXPECT_EQ(capture.report.error_count(), 1);
-  EXPECT_EQ(source.reads, 2);  // "a\n", then "b\n", whose line fails; nothing more is read
+  LoopRun run = run_loop(source, capture);
+  EXPECT_EQ(run.outcome, ReadOutcome::stopped);
+  EXPECT_TRUE(capture.page.failed());
+  EXPECT_EQ(capture.output.writes.size(), 2u);  // "a\n", then the handler's line, which fails
+  EXPECT_EQ(source.reads, 8);                   // the blocks up to that line; nothing more
 }
 
 }  // namespace

@@ -17,18 +17,14 @@ using Lines = std::vector<std::string>;
 struct ReadRun {
   Lines lines;
   ReadOutcome outcome;
-  std::string console;
 };
 
 ReadRun read_all(ByteSource& source) {
-  testing::MemorySink console;
-  Report report(console);
   ReadRun run;
-  run.outcome = read_lines(source, "src.txt", report, [&](std::string_view line) {
+  run.outcome = read_lines(source, [&](std::string_view line) {
     run.lines.emplace_back(line);
     return true;
   });
-  run.console = console.text;
   return run;
 }
 
@@ -54,7 +50,6 @@ TEST(ReadLines, FollowsTheEndOfFileRuleWhateverTheBlockSize) {
       ReadRun run = read_all(source);
       EXPECT_EQ(run.lines, c.lines);
       EXPECT_EQ(run.outcome, ReadOutcome::ended);
-      EXPECT_EQ(run.console, "");
     }
   }
 }
@@ -81,22 +76,18 @@ TEST(ReadLines, AskForLargeBlocks) {
   EXPECT_GE(source.requests[0], std::size_t{64} * 1024);
 }
 
-TEST(ReadLines, ReadFailureEndsWithAnErrorAndWithoutThePartialLine) {
+TEST(ReadLines, ReadFailureEndsWithoutThePartialLine) {
   testing::MemorySource source("a\nb", 2, /*fail_at_end=*/true);
   ReadRun run = read_all(source);
   EXPECT_EQ(run.lines, (Lines{"a"}));
   EXPECT_EQ(run.outcome, ReadOutcome::failed);
-  EXPECT_EQ(run.console, "ERROR: FAILED IN READING src.txt\n");
   EXPECT_EQ(source.reads_after_failure, 1);
 }
 
 TEST(ReadLines, StopsWhenAskedAndReadsNoFurther) {
   testing::MemorySource source("a\nb\nc\n", 2);
   int seen = 0;
-  testing::MemorySink console;
-  Report report(console);
-  ReadOutcome outcome =
-      read_lines(source, "src.txt", report, [&](std::string_view) { return ++seen < 2; });
+  ReadOutcome outcome = read_lines(source, [&](std::string_view) { return ++seen < 2; });
   EXPECT_EQ(outcome, ReadOutcome::stopped);
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(source.reads, 2);

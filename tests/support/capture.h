@@ -3,22 +3,26 @@
 #include <cstddef>
 #include <limits>
 
-#include "io/output_file.h"
-#include "io/report.h"
+#include "directives/conversion.h"
+#include "io/page_writer.h"
 #include "support/memory_channels.h"
+#include "support/memory_file_system.h"
+#include "support/recording_report.h"
 
 namespace vuq::testing {
 
-// An output file and a console, both in memory. With a capacity the output file's disk is full
-// after that many bytes.
+// One conversion in memory: the page, the console, and the files an import may open. With a
+// capacity the page's disk is full after that many bytes.
 struct Capture {
   explicit Capture(std::size_t capacity = std::numeric_limits<std::size_t>::max())
       : output(capacity) {}
 
   MemorySink output;
-  MemorySink console;
-  Report report{console};
-  OutputFile out{output, "HTML//page.html", report};
+  PageWriter page{output};
+  RecordingReport report;
+  MemoryFileSystem files;
+  FilesNotToRead not_to_read;
+  Conversion conversion{page, report, files, not_to_read};
 };
 
 }  // namespace vuq::testing

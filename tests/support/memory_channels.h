@@ -20,9 +20,11 @@ class MemorySink : public ByteSink {
       : capacity_(capacity) {}
 
   bool write(std::string_view bytes) override {
+    if (failed) ++writes_after_failure;
     writes.emplace_back(bytes);
     const std::size_t room = capacity_ - std::min(capacity_, text.size());
     text.append(bytes.substr(0, room));
+    failed = failed || bytes.size() > room;
     return bytes.size() <= room;
   }
   bool close() override {
@@ -34,9 +36,17 @@ class MemorySink : public ByteSink {
   std::vector<std::string> writes;  // each write as it came
   int closes = 0;
   bool fail_close = false;
+  bool failed = false;           // a write has failed
+  int writes_after_failure = 0;  // which a careful writer never makes
 
  private:
   std::size_t capacity_;
+};
+
+// Accepts and forgets every byte, so a benchmark measures the converter and not its sink.
+class NullSink : public ByteSink {
+ public:
+  bool write(std::string_view) override { return true; }
 };
 
 // Serves a text in blocks of at most `block` bytes, then the end; or, with fail_at_end, a read

@@ -1,18 +1,18 @@
-#include "photo/photo_list.h"
+#include "directives/photo_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 
-#include "directives/line_loop.h"
+#include "language/directive_line.h"
 #include "support/capture.h"
 
 namespace vuq {
 namespace {
 
 std::string expand(const std::string& line, testing::Capture& capture) {
-  expand_photo_list(extract_argument(line), line, capture.out, capture.report);
+  expand_photo_list({line, extract_argument(line)}, capture.conversion);
   return capture.output.text;
 }
 
@@ -35,7 +35,7 @@ TEST(ExpandPhotoList, WorkedExample) {
     std::string line =
         std::string("    VUQ_Foto_Link(pic$.html, img/pic$.jpg, thumb, ") + per_row + ", 3)";
     EXPECT_EQ(expand(line, capture), expected);
-    EXPECT_EQ(capture.console.text, "");
+    EXPECT_EQ(capture.report.text, "");
   }
 }
 
@@ -90,23 +90,24 @@ TEST(ExpandPhotoList, WritesNothingForCountsBelowOne) {
     SCOPED_TRACE(line);
     testing::Capture capture;
     EXPECT_EQ(expand(line, capture), "");
-    EXPECT_EQ(capture.console.text, "");
-    EXPECT_EQ(capture.report.error_count(), 0);
+    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.report.errors, 0);
   }
 }
 
 TEST(ExpandPhotoList, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Foto_Link()", capture), "");
-  EXPECT_EQ(capture.console.text, "ERROR: Parameters required in VUQ_Link_Foto\n");
-  EXPECT_EQ(capture.report.error_count(), 1);
+  EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto\n");
+  EXPECT_EQ(capture.report.errors, 1);
 }
 
 TEST(ExpandPhotoList, WriteFailureStopsTheLargestExpansionAtOnce) {
   testing::Capture capture(100);
   const std::string line = "VUQ_Foto_Link(p$,i$,c,1,2147483647)";
-  expand_photo_list(extract_argument(line), line, capture.out, capture.report);
-  EXPECT_EQ(capture.console.text, "ERROR: FAILED IN WRITING HTML//page.html\n");
+  expand(line, capture);
+  EXPECT_TRUE(capture.page.failed());
+  EXPECT_EQ(capture.report.text, "");
   EXPECT_LE(capture.output.text.size(), 100u);
 }
 

@@ -1,17 +1,17 @@
-#include "photo/photo_table.h"
+#include "directives/photo_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "directives/line_loop.h"
+#include "language/directive_line.h"
 #include "support/capture.h"
 
 namespace vuq {
 namespace {
 
 std::string expand(const std::string& line, testing::Capture& capture) {
-  expand_photo_table(extract_argument(line), line, capture.out, capture.report);
+  expand_photo_table({line, extract_argument(line)}, capture.conversion);
   return capture.output.text;
 }
 
@@ -73,7 +73,7 @@ TEST(ExpandPhotoTable, WorkedExample) {
   EXPECT_EQ(expand("    VUQ_Link_Foto_Tab(big/$.html, small/$.jpg, gallery, thumb, 2, 5)", capture),
             expected);
   EXPECT_EQ(capture.output.writes.size(), 28u);
-  EXPECT_EQ(capture.console.text, "");
+  EXPECT_EQ(capture.report.text, "");
 }
 
 TEST(ExpandPhotoTable, RowLayouts) {
@@ -97,6 +97,8 @@ TEST(ExpandPhotoTable, RowLayouts) {
       {"negative per row beyond the total: one empty row", "VUQ_Link_Foto_Tab(l$,i$,g,t,-5,3)",
        kOpen + kRowOpen + kRowClose + kClose},
       {"negative per row within the total", "VUQ_Link_Foto_Tab(l$,i$,g,t,-2,5)", kOpen + kClose},
+      {"negative per row and total: rows but no picture", "VUQ_Link_Foto_Tab(l$,i$,g,t,-2,-5)",
+       kOpen + kClose},
       {"per row zero", "VUQ_Link_Foto_Tab(l$,i$,g,t,0,5)", kOpen + kClose},
       {"non-numeric counts", "VUQ_Link_Foto_Tab(l$,i$,g,t,x,y)", kOpen + kClose},
       {"quotient beyond 32 bits", "VUQ_Link_Foto_Tab(l$,i$,g,t,-1,-2147483648)", kOpen + kClose},
@@ -105,8 +107,8 @@ TEST(ExpandPhotoTable, RowLayouts) {
     SCOPED_TRACE(c.name);
     testing::Capture capture;
     EXPECT_EQ(expand(c.line, capture), c.expected);
-    EXPECT_EQ(capture.console.text, "");
-    EXPECT_EQ(capture.report.error_count(), 0);
+    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.report.errors, 0);
   }
 }
 
@@ -122,8 +124,8 @@ TEST(ExpandPhotoTable, IndentsEveryLevelWithBlanks) {
 TEST(ExpandPhotoTable, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Link_Foto_Tab()", capture), "");
-  EXPECT_EQ(capture.console.text, "ERROR: Parameters required in VUQ_Link_Foto_Tab\n");
-  EXPECT_EQ(capture.report.error_count(), 1);
+  EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto_Tab\n");
+  EXPECT_EQ(capture.report.errors, 1);
 }
 
 TEST(ExpandPhotoTable, WriteFailureStopsTheLargestExpansionAtOnce) {
@@ -131,8 +133,9 @@ TEST(ExpandPhotoTable, WriteFailureStopsTheLargestExpansionAtOnce) {
     SCOPED_TRACE(per_row);
     testing::Capture capture(200);
     const std::string line = std::string("VUQ_Link_Foto_Tab(l$,i$,g,t,") + per_row + ",2147483647)";
-    expand_photo_table(extract_argument(line), line, capture.out, capture.report);
-    EXPECT_EQ(capture.console.text, "ERROR: FAILED IN WRITING HTML//page.html\n");
+    expand(line, capture);
+    EXPECT_TRUE(capture.page.failed());
+    EXPECT_EQ(capture.report.text, "");
     EXPECT_LE(capture.output.text.size(), 200u);
   }
 }

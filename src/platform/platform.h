@@ -10,11 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vuq::platform {
-
-using Descriptor = int;
-inline constexpr Descriptor kNoDescriptor = -1;
-inline constexpr Descriptor kStandardOutput = 1;
+namespace vuq {
 
 // What tells two open files apart: the same identity means the same file, however it was named.
 // A volume that the system cannot name for an open file (Windows does not always know it for a
@@ -34,7 +30,15 @@ struct FileInfo {
   FileIdentity identity;
   bool is_directory = false;
   bool is_regular = false;  // an ordinary file on a disk: not a device, pipe or directory
+  std::uint64_t size = 0;   // bytes, for an ordinary file
 };
+
+namespace platform {
+
+using Descriptor = int;
+inline constexpr Descriptor kNoDescriptor = -1;
+inline constexpr Descriptor kStandardOutput = 1;
+inline constexpr Descriptor kStandardError = 2;
 
 // The separators of a path on this system.
 std::string_view path_separators();
@@ -63,4 +67,5 @@ void make_directory(const std::string& name);
 // console reader that goes away makes writes fail instead of ending the process.
 void prepare_standard_descriptors();
 
-}  // namespace vuq::platform
+}  // namespace platform
+}  // namespace vuq

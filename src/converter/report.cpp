@@ -1,4 +1,4 @@
-#include "io/report.h"
+#include "converter/report.h"
 
 #include <limits>
 
@@ -12,19 +12,17 @@ void count_one(std::int32_t& tally) {
 
 }  // namespace
 
-void Report::message(std::string_view text) { send(text); }
-
-void Report::warning_line(std::string_view text) {
+void ConsoleReport::warning_line(std::string_view text) {
   line(text);
   count_one(warning_count_);
 }
 
-void Report::error_line(std::initializer_list<std::string_view> pieces) {
+void ConsoleReport::error_line(std::initializer_list<std::string_view> pieces) {
   line(pieces);
   count_one(error_count_);
 }
 
-void Report::error_message(std::string_view text) {
+void ConsoleReport::error_message(std::string_view text) {
   message(text);
   count_one(error_count_);
 }

@@ -1,4 +1,4 @@
-#include "directives/fields.h"
+#include "language/fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/platform.h"
+#include "platform/platform.h"
 
 #include <cerrno>
 #include <climits>
@@ -64,6 +64,7 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
     info.identity.volume = facts.dwVolumeSerialNumber;
     info.identity.index = (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
     info.is_directory = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.size = (std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow;
   } else if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) &&
              GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
     // Some handles a process inherits answer only this, and without their volume.
@@ -153,6 +154,7 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
   info.identity.index = static_cast<std::uint64_t>(facts.st_ino);
   info.is_directory = S_ISDIR(facts.st_mode);
   info.is_regular = S_ISREG(facts.st_mode);
+  info.size = static_cast<std::uint64_t>(facts.st_size);
   return info;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+#include "io/channels.h"
+#include "io/line_buffer.h"
+
+namespace vuq {
+
+// Writes the lines of one page, each with its line feed in a single write. After the first
+// failure nothing more is written, so a caller that loops over many lines checks failed() to
+// stop early; whoever owns the page reports the failure.
+class PageWriter {
+ public:
+  explicit PageWriter(ByteSink& file) : file_(file) {}
+
+  void write_line(std::string_view text) { write_indented_line(0, {text}); }
+  // The pieces are joined into one line.
+  void write_line(std::initializer_list<std::string_view> pieces) {
+    write_indented_line(0, pieces);
+  }
+  // `blanks` blanks, then the pieces joined into one line. The blanks are written straight into
+  // the line, so a deep indentation is never held twice.
+  void write_indented_line(std::size_t blanks, std::initializer_list<std::string_view> pieces) {
+    if (failed_) return;
+    if (!file_.write(line_.compose(blanks, pieces))) failed_ = true;
+  }
+
+  // Closes the file; a failure that shows only now counts as a failed write.
+  void close() {
+    if (!file_.close()) failed_ = true;
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  ByteSink& file_;
+  LineBuffer line_;
+  bool failed_ = false;
+};
+
+}  // namespace vuq

@@ -1,0 +1,78 @@
+// The operating system's own calls. These tests, and those of the io layer, are the only ones that
+// touch real files and descriptors.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
+
+namespace vuq {
+namespace {
+
+TEST(FileIdentity, AnUnknownVolumeMatchesAnyButTheIndexMustAgree) {
+  const FileIdentity known{7, 42};
+  EXPECT_EQ(known, (FileIdentity{7, 42}));
+  EXPECT_NE(known, (FileIdentity{8, 42}));
+  EXPECT_NE(known, (FileIdentity{7, 43}));
+  EXPECT_EQ(known, (FileIdentity{0, 42, /*volume_known=*/false}));
+  EXPECT_NE(known, (FileIdentity{0, 43, /*volume_known=*/false}));
+}
+
+#ifndef _WIN32
+TEST(WriteAll, FailsOnAFullDevice) {
+  const platform::Descriptor full = platform::open_for_writing("/dev/full");
+  ASSERT_NE(full, platform::kNoDescriptor);
+  EXPECT_FALSE(platform::write_all(full, "x\n"));
+  EXPECT_TRUE(platform::close_descriptor(full));
+}
+
+TEST(WriteAll, WaitsForANonBlockingPipeInsteadOfDroppingBytes) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string block(1 << 20, 'x');  // far more than a pipe holds
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(count));
+    }
+  });
+  EXPECT_TRUE(platform::write_all(ends[1], block));
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(received, block);
+}
+
+// In a child process, since the test changes the process's own standard descriptors.
+TEST(PrepareStandardDescriptors, ReopensClosedOnesOnTheNullDevice) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(1);
+    ::close(2);
+    platform::prepare_standard_descriptors();
+    // A file opened now must not become the console.
+    const int opened = ::open("/dev/zero", O_RDONLY);
+    const bool reopened = ::fcntl(1, F_GETFD) != -1 && ::fcntl(2, F_GETFD) != -1;
+    ::_exit(reopened && opened > 2 && platform::write_all(1, "x") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+#endif
+
+}  // namespace
+}  // namespace vuq

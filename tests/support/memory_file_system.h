@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "io/file_system.h"
+#include "support/memory_channels.h"
+
+namespace vuq::testing {
+
+// Files in memory, named as the program names them: "HTML//a.html" and "HTML/a.html" are two
+// names, unless one is made an alias of the other. Records every step and can fail any of them.
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct Entry {
+    std::string content;
+    FileIdentity identity;
+    bool directory = false;
+    bool regular = true;
+  };
+
+  // A file that can be read and written; returns its identity.
+  FileIdentity add_file(const std::string& name, std::string content = "") {
+    Entry entry{std::move(content), FileIdentity{1, ++last_index_}};
+    files_[name] = entry;
+    return entry.identity;
+  }
+  void add_directory(const std::string& name) {
+    files_[name] = Entry{"", FileIdentity{1, ++last_index_}, true};
+  }
+  // Another name for the same file, as a link gives.
+  void add_alias(const std::string& alias, const std::string& name) { aliases_[alias] = name; }
+  // The directory in which every output lands; a missing one makes every write open fail until
+  // make_directory creates it.
+  void require_directory(const std::string& name) { required_directory_ = name; }
+
+  const Entry* find(const std::string& name) const {
+    auto at = files_.find(resolve(name));
+    return at == files_.end() ? nullptr : &at->second;
+  }
+  std::string content(const std::string& name) const {
+    const Entry* entry = find(name);
+    return entry ? entry->content : "<missing>";
+  }
+
+  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  std::unique_ptr<WritableFile> open_for_writing(const std::string& name) override;
+  void make_directory(const std::string& name) override {
+    made_directories.push_back(name);
+    if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
+  }
+
+  // What happened, in order: "read NAME", "write NAME", "close NAME".
+  std::vector<std::string> steps;
+  std::vector<std::string> made_directories;
+  std::set<std::string> fail_reading;       // names whose reads fail at the end of the file
+  std::set<std::string> fail_opening;       // names that cannot be opened either way
+  std::set<std::string> fail_closing;       // names whose close fails
+  std::map<std::string, std::size_t> room;  // names that take only this many bytes
+  bool fail_make_directory = false;
+  int open_files = 0;
+
+ private:
+  std::string resolve(const std::string& name) const {
+    auto alias = aliases_.find(name);
+    return alias == aliases_.end() ? name : alias->second;
+  }
+  bool below_missing_directory(const std::string& name) const {
+    return !required_directory_.empty() &&
+           name.compare(0, required_directory_.size() + 1, required_directory_ + "/") == 0;
+  }
+
+  std::map<std::string, Entry> files_;
+  std::map<std::string, std::string> aliases_;
+  std::string required_directory_;
+  std::uint64_t last_index_ = 0;
+
+  friend class MemoryReadable;
+  friend class MemoryWritable;
+};
+
+class MemoryReadable : public ReadableFile {
+ public:
+  MemoryReadable(MemoryFileSystem& files, std::string name, const MemoryFileSystem::Entry& entry,
+                 bool fail_at_end)
+      : files_(files),
+        name_(std::move(name)),
+        info_{entry.identity, entry.directory, entry.regular, entry.content.size()},
+        source_(entry.content, 5, fail_at_end) {
+    ++files_.open_files;
+  }
+  ~MemoryReadable() override {
+    --files_.open_files;
+    files_.steps.push_back("close " + name_);
+  }
+  std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    return source_.read(buffer, size);
+  }
+  const FileInfo& info() const override { return info_; }
+
+ private:
+  MemoryFileSystem& files_;
+  std::string name_;
+  FileInfo info_;
+  MemorySource source_;
+};
+
+class MemoryWritable : public WritableFile {
+ public:
+  MemoryWritable(MemoryFileSystem& files, std::string name)
+      : files_(files), name_(std::move(name)) {
+    const MemoryFileSystem::Entry& entry = files_.files_[files_.resolve(name_)];
+    info_ = {entry.identity, entry.directory, entry.regular, entry.content.size()};
+    ++files_.open_files;
+  }
+  ~MemoryWritable() override {
+    if (!closed_) close();
+    --files_.open_files;
+  }
+  bool write(std::string_view bytes) override {
+    std::string& content = entry().content;
+    auto limit = files_.room.find(name_);
+    if (limit != files_.room.end() && content.size() + bytes.size() > limit->second) return false;
+    content.append(bytes);
+    return true;
+  }
+  bool close() override {
+    closed_ = true;
+    files_.steps.push_back("close " + name_);
+    return files_.fail_closing.count(name_) == 0;
+  }
+  const FileInfo& info() const override { return info_; }
+  bool empty() override {
+    files_.steps.push_back("empty " + name_);
+    entry().content.clear();
+    return true;
+  }
+
+ private:
+  MemoryFileSystem::Entry& entry() { return files_.files_[files_.resolve(name_)]; }
+
+  MemoryFileSystem& files_;
+  std::string name_;
+  FileInfo info_;
+  bool closed_ = false;
+};
+
+inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(const std::string& name) {
+  steps.push_back("read " + name);
+  const Entry* entry = find(name);
+  if (entry == nullptr || entry->directory || fail_opening.count(name) > 0) return nullptr;
+  return std::make_unique<MemoryReadable>(*this, name, *entry, fail_reading.count(name) > 0);
+}
+
+inline std::unique_ptr<WritableFile> MemoryFileSystem::open_for_writing(const std::string& name) {
+  steps.push_back("write " + name);
+  if (fail_opening.count(name) > 0 || below_missing_directory(name)) return nullptr;
+  const Entry* entry = find(name);
+  if (entry != nullptr && entry->directory) return nullptr;
+  if (entry == nullptr) add_file(name);
+  return std::make_unique<MemoryWritable>(*this, name);
+}
+
+}  // namespace vuq::testing
