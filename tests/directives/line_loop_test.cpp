@@ -47,19 +47,17 @@ LoopRun run_loop(const std::string& text) {
   return run_loop(source, capture);
 }
 
-TEST(ConvertLines, CopiesOrdinaryLinesWithTheEndOfFileRule) {
+// How a source is cut into lines, a final line feed included, is the line reader's rule.
+TEST(ConvertLines, CopiesOrdinaryLinesByteForByte) {
   struct Case {
     const char* name;
     std::string source;
     std::string page;
   };
   const Case cases[] = {
-      {"final line feed yields one more empty line", "a\nb\n", "a\nb\n\n"},
-      {"no final line feed", "a\nb", "a\nb\n"},
-      {"empty source yields one empty line", "", "\n"},
-      {"lone line feed yields two", "\n", "\n\n"},
-      {"bytes kept as they are", "\t x\r\n\x01\xff\n", "\t x\r\n\x01\xff\n\n"},
-      {"NUL byte kept", std::string("a\0b", 3), std::string("a\0b\n", 4)},
+      {"blanks, tabs, carriage returns and high bytes", "\t x\r\n\x01\xff\n",
+       "\t x\r\n\x01\xff\n\n"},
+      {"a NUL byte in the last line", std::string("a\n\0b", 4), std::string("a\n\0b\n", 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

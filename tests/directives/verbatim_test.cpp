@@ -42,16 +42,15 @@ TEST(ExpandExclude, FailedWriteIsNotReportedAsWritten) {
   EXPECT_EQ(run.report.text, "");
 }
 
-TEST(ExpandImport, CopiesLinesWithTheEndOfFileRule) {
+// How the file is cut into lines, a final line feed included, is the line reader's rule.
+TEST(ExpandImport, CopiesEveryLineAsItIs) {
   struct Case {
     const char* name;
     std::string content;
     std::string page;
   };
   const Case cases[] = {
-      {"final line feed", "a\nb\n", "a\nb\n\n"},
-      {"no final line feed", "a\nb", "a\nb\n"},
-      {"empty file", "", "\n"},
+      {"ordinary lines", "a\n  b\r\n", "a\n  b\r\n\n"},
       {"directive lines are copied, not expanded", "VUQ_Exclude(x)\n  VUQ_Foto_Link(a,b,c,1,1)",
        "VUQ_Exclude(x)\n  VUQ_Foto_Link(a,b,c,1,1)\n"},
   };

@@ -7,7 +7,9 @@ A case is a folder:
   in/           the working directory's files before the run (links are kept as links)
   setup.py      optional; run in the working directory after in/ is laid out, to make inputs
                 too large to keep (files it makes count as part of the starting state)
-  stdout        the exact standard output expected
+  stdout        the exact standard output expected; when it does not begin with the start
+                lines, the harness puts them before it and the summary line after it, counting
+                the "WARNING: Check code" and "ERROR:" lines of the file itself
   out/          the files the run is expected to add or change; a file named .keep stands
                 for its directory alone
   expect.py     optional; run in an empty folder, where it writes `stdout` and `out/` for
@@ -25,7 +27,10 @@ A case is a folder:
                                    one of the files compared
                 Where bytes arrive, they must be the start of `stdout` (all of it for a slow
                 reader or a file); the files must come out exactly as with an ordinary console.
-  memory_limit  optional; the most address space the converter may take, in KiB
+  memory_limit  optional; the most address space the converter may take, in KiB, not applied
+                under a launcher (which needs room of its own) nor with --no-memory-limit; a
+                second word "needed" marks a case whose outcome depends on the limit, which is
+                skipped where the limit cannot be applied
   env           optional; KEY=VALUE lines added to the converter's environment
 The run happens in a fresh temporary directory. Afterwards the directory must hold exactly
 in/ overlaid with out/, and the exit status must be 0. On Linux nothing may reach standard
@@ -34,8 +39,8 @@ error.
 With --windows the converter is a Windows program, whose files and console are in text mode:
 a carriage return before a line feed is dropped when a source is read, and every line feed
 written becomes CR LF. The expected stdout and out/ files are translated accordingly.
-With --no-memory-limit (for builds whose sanitizers reserve vast address space) a case with a
-memory_limit is skipped.
+With --no-memory-limit (for builds whose sanitizers reserve vast address space) no memory limit
+is applied.
 
 Usage: run_case.py EXECUTABLE CASE_DIR [--windows] [--launcher PROGRAM] [--no-memory-limit]
 Exits 77 for a case that does not apply.
@@ -49,6 +54,20 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+START = b"\nVUQ TO HTML CONVERTER STARTED\n" + b"-" * 37 + b"\n"
+
+
+def with_start_and_summary(stdout):
+    """The whole console of a run whose own lines are `stdout`: the start lines before them and
+    the summary line after them, unless the case gives the whole console itself."""
+    if stdout.startswith(START):
+        return stdout
+    lines = stdout.split(b"\n")
+    warnings = lines.count(b"WARNING: Check code")
+    errors = sum(1 for line in lines if line.startswith(b"ERROR:"))
+    return START + stdout + b"WARNINGS : %d   ERRORS: %d\n\n" % (warnings, errors)
 
 
 def read_case_file(case_dir, name):
@@ -141,7 +160,7 @@ def diff(name, expected, actual):
 class Converter:
     """How the converter is started: its command, folder, environment and limits."""
 
-    def __init__(self, command, work, case_dir):
+    def __init__(self, command, work, case_dir, limited):
         self.command = command
         self.work = work
         self.env = dict(os.environ)
@@ -149,7 +168,7 @@ class Converter:
             key, _, value = line.partition("=")
             self.env[key] = value
         limit = read_case_file(case_dir, "memory_limit")
-        self.memory_limit = int(limit) * 1024 if limit else None
+        self.memory_limit = int(limit.split()[0]) * 1024 if limit and limited else None
 
     def start(self, close_console=False, **streams):
         def prepare_child():
@@ -219,7 +238,7 @@ def run_with_pipe(converter, mode, value, streams):
     return process.wait(timeout=600), received
 
 
-def run(executable, case_dir, launcher, windows):
+def run(executable, case_dir, launcher, windows, memory_limits):
     failures = []
     scratch = tempfile.mkdtemp(prefix="vuq-e2e-")
     work = os.path.join(scratch, "work")
@@ -237,7 +256,7 @@ def run(executable, case_dir, launcher, windows):
 
         command = launcher + [os.path.abspath(executable)] + read_args(case_dir)
         console = read_console_mode(case_dir)
-        converter = Converter(command, work, case_dir)
+        converter = Converter(command, work, case_dir, memory_limits and not launcher)
         status, received, errors = run_converter(converter, scratch, console)
         if status != 0:
             failures.append("exit status %d, expected 0" % status)
@@ -251,7 +270,7 @@ def run(executable, case_dir, launcher, windows):
         if not os.path.exists(stdout_path):
             stdout_path = os.path.join(expect_dir, "stdout")
         with open(stdout_path, "rb") as f:
-            expected_stdout = f.read()
+            expected_stdout = with_start_and_summary(f.read())
         if windows:
             expected_stdout = text_mode(expected_stdout)
         if console[0] == "reader-closes":
@@ -301,10 +320,11 @@ def main():
     if only and only != ("windows" if options.windows else "linux"):
         print("case %s skipped: %s only" % (name, only))
         sys.exit(77)
-    if options.no_memory_limit and read_case_file(case_dir, "memory_limit"):
+    if options.no_memory_limit and "needed" in (read_case_file(case_dir, "memory_limit") or ""):
         print("case %s skipped: it needs a memory limit, which this build cannot take" % name)
         sys.exit(77)
-    failures = run(options.executable, case_dir, options.launcher, options.windows)
+    failures = run(options.executable, case_dir, options.launcher, options.windows,
+                   not options.no_memory_limit)
     if failures:
         print("case %s FAILED" % name)
         for failure in failures:
