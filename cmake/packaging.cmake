@@ -45,6 +45,7 @@ if(WIN32)
   add_custom_target(windows_package_files ALL ${package_commands}
                     DEPENDS packaging/windows/README.txt doc/vuq2html.1 LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
+  add_dependencies(vuq2html windows_package_files)
   install(TARGETS vuq2html RUNTIME DESTINATION .)
   install(DIRECTORY ${staging}/ DESTINATION . PATTERN "HTML" EXCLUDE)
 
@@ -69,6 +70,8 @@ else()
       DEPENDS doc/vuq2html.1 ${PROJECT_BINARY_DIR}/changelog
       COMMENT "Compressing the manual page and the changelog" VERBATIM)
   add_custom_target(compressed_documents ALL DEPENDS ${gzipped})
+  # Built with the program, so that an install works after building only the program.
+  add_dependencies(vuq2html compressed_documents)
 
   install(TARGETS vuq2html RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_BINARY_DIR}/vuq2html.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
