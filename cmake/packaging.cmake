@@ -1,7 +1,7 @@
 # Installation and packages: for Linux a Debian package with the stripped program, its gzipped
 # manual page, the copyright, changelog, README and example site; for Windows a zip with one
-# top-level folder holding the program, a README for Windows users, the manual as text, the
-# licence and the example site, every text file with CR LF line ends.
+# top-level folder holding the program, a README for Windows users, the manual as a web page,
+# the licence and the example site, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
 set(VUQ_PACKAGE_MAINTAINER "The vuq2html developers <nobody@localhost>"
@@ -31,20 +31,22 @@ if(WIN32)
     list(APPEND package_commands COMMAND ${CMAKE_COMMAND} -DSOURCE=${from}
          -DDESTINATION=${staging}/${to} -P ${crlf_copy})
   endforeach()
-  find_program(GROFF_PROGRAM groff)
-  if(GROFF_PROGRAM)
-    # The manual as plain text, for a system without man.
+  find_program(MANDOC_PROGRAM mandoc)
+  if(MANDOC_PROGRAM)
+    # The manual as a web page, which a Windows user opens in a browser, bold and italic kept.
     list(APPEND package_commands
-         COMMAND ${GROFF_PROGRAM} -man -Tascii -rHY=0 -P-cbou ${PROJECT_SOURCE_DIR}/doc/vuq2html.1
-                 > ${PROJECT_BINARY_DIR}/vuq2html.txt
-         COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/vuq2html.txt
-                 -DDESTINATION=${staging}/vuq2html.txt -P ${crlf_copy})
+         COMMAND ${MANDOC_PROGRAM} -Thtml ${PROJECT_SOURCE_DIR}/doc/vuq2html.1
+                 > ${PROJECT_BINARY_DIR}/vuq2html.html
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/vuq2html.html
+                 -DDESTINATION=${staging}/vuq2html.html -P ${crlf_copy})
   else()
-    message(WARNING "groff not found: the Windows package goes without its manual")
+    message(WARNING "mandoc not found: the Windows package goes without its manual "
+                    "(install mandoc)")
   endif()
   add_custom_target(windows_package_files ALL ${package_commands}
                     DEPENDS packaging/windows/README.txt doc/vuq2html.1 LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
+  add_dependencies(vuq2html windows_package_files)
   install(TARGETS vuq2html RUNTIME DESTINATION .)
   install(DIRECTORY ${staging}/ DESTINATION . PATTERN "HTML" EXCLUDE)
 
@@ -69,6 +71,8 @@ else()
       DEPENDS doc/vuq2html.1 ${PROJECT_BINARY_DIR}/changelog
       COMMENT "Compressing the manual page and the changelog" VERBATIM)
   add_custom_target(compressed_documents ALL DEPENDS ${gzipped})
+  # Built with the program, so that an install works after building only the program.
+  add_dependencies(vuq2html compressed_documents)
 
   install(TARGETS vuq2html RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_BINARY_DIR}/vuq2html.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

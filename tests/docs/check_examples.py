@@ -5,16 +5,23 @@ An example is a set of marked blocks that share a name. In Markdown a marker is 
 comment on the line before a fenced block, `<!-- example NAME: KIND ARGUMENT -->`; in the
 manual page it is a comment before an .EX/.EE block, `.\\" example NAME: KIND ARGUMENT`.
 The kinds:
-  source FILE          the block is FILE, written into the example's working directory
-  excerpt-of FILE      the block is a run of whole lines of FILE as it stands in the site
-  output FILE          after the run, FILE holds exactly the block
-  output-excerpt FILE  after the run, the block is a run of whole lines of FILE
-  console              the run's console report is exactly the block
+  source FILE            the block is FILE, written into the example's working directory
+  numbered-source FILE   the same, with every line shown after its number ("1  text")
+  excerpt-of FILE        the block is a run of whole lines of FILE as it stands in the site
+  output FILE            after the run, FILE holds exactly the block
+  numbered-output FILE   the same, with every line shown after its number
+  output-excerpt FILE    after the run, the block is a run of whole lines of FILE
+  console                the run's console report is exactly the block
+  console-excerpt        the block is a run of whole lines of the console report
 Two kinds stand without a block:
-  site FOLDER          the working directory starts as a copy of this folder of the project
-  run ARGUMENTS...     the command-line arguments (without it: every source, in order)
+  site FOLDER            the working directory starts as a copy of this folder of the project
+  run ARGUMENTS...       the command-line arguments (without it: every source, in order)
 Every example runs in a fresh temporary directory; a failure prints the example's name, the
 document and a diff.
+
+The manual page is also checked as a reader sees it: rendered by groff as `man` renders it,
+every marked block must stand there line for line, and no block may begin or end with an
+empty line, which would melt into the paragraph spacing (number its lines instead).
 
 usage: check_examples.py CONVERTER DOCUMENT...
 """
@@ -30,6 +37,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
 BLOCKLESS = ("site", "run")
+NUMBERED = "numbered-"
+NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
 
 
 def roff_text(line):
@@ -69,6 +78,18 @@ def collect(document):
     return examples
 
 
+def unnumbered(text):
+    """The text of a numbered block: each line without its number; None when the numbers do
+    not run 1, 2, 3, ..."""
+    lines = []
+    for expected, line in enumerate(text.splitlines(), 1):
+        numbered = NUMBERED_LINE.match(line)
+        if not numbered or int(numbered.group(1)) != expected:
+            return None
+        lines.append((numbered.group(2) or "") + "\n")
+    return "".join(lines)
+
+
 def is_excerpt(block, whole):
     """True when the block's lines stand in `whole` as a run of whole lines."""
     return ("\n" + whole).find("\n" + block) >= 0
@@ -80,6 +101,14 @@ def diff(expected, actual):
 
 
 def run_example(converter, name, parts):
+    plain_parts = []
+    for kind, argument, text in parts:
+        if kind.startswith(NUMBERED):
+            kind, text = kind[len(NUMBERED):], unnumbered(text)
+            if text is None:
+                return ["%s %s: its lines are not numbered 1, 2, 3, ..." % (kind, argument)]
+        plain_parts.append((kind, argument, text))
+    parts = plain_parts
     failures = []
     work = tempfile.mkdtemp(prefix="vuq-doc-")
     try:
@@ -91,7 +120,9 @@ def run_example(converter, name, parts):
             elif kind == "run":
                 arguments = argument.split()
             elif kind == "source":
-                with open(os.path.join(work, argument), "w", encoding="utf-8") as f:
+                path = os.path.join(work, argument)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as f:
                     f.write(text)
                 sources.append(argument)
         result = subprocess.run([converter] + (arguments if arguments is not None else sources),
@@ -109,17 +140,61 @@ def run_example(converter, name, parts):
                 return f.read()
 
         for kind, argument, text in parts:
-            if kind == "output" or kind == "console":
+            if kind in ("output", "console"):
                 actual = console if kind == "console" else content(argument)
                 if actual != text:
                     failures.append("%s %s differs:\n%s" % (kind, argument, diff(text, actual or "")))
-            elif kind in ("excerpt-of", "output-excerpt"):
-                whole = content(argument)
+            elif kind in ("excerpt-of", "output-excerpt", "console-excerpt"):
+                whole = console if kind == "console-excerpt" else content(argument)
                 if whole is None or not is_excerpt(text, whole):
                     failures.append("%s %s: the block is not a run of its lines:\n%s" % (
                         kind, argument, text))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
+def rendered_manual(document):
+    """The manual page as `man` shows it on a terminal, without bold and underline."""
+    groff = shutil.which("groff")
+    if groff is None:
+        sys.exit("groff not found: install groff-base")
+    result = subprocess.run([groff, "-man", "-Tutf8", "-P-cbou", document],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    return result.stdout.decode("utf-8").splitlines()
+
+
+def stands_in(block_lines, rendered):
+    """True when the lines stand in the rendering one after the other, all behind the same
+    margin of blanks (an empty line stands as an empty line)."""
+    first = block_lines[0]
+    for start, line in enumerate(rendered):
+        margin = line[:len(line) - len(first)]
+        if not line.endswith(first) or margin.strip(" "):
+            continue
+        shown = rendered[start:start + len(block_lines)]
+        if shown == [margin + b if b else "" for b in block_lines]:
+            return True
+    return False
+
+
+def check_rendering(document):
+    """Failures of the marked blocks of a manual page as its reader sees them."""
+    with open(document, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    rendered = [line.rstrip(" ") for line in rendered_manual(document)]
+    failures = []
+    for marker, text in marked_blocks(lines, ROFF):
+        if text is None:
+            continue
+        block_lines = text.splitlines()
+        label = "%s: block %s %s" % (marker.group(1), marker.group(2), marker.group(3))
+        if not block_lines or not block_lines[0] or not block_lines[-1]:
+            failures.append("%s begins or ends with an empty line, which the rendered page "
+                            "does not show: number its lines" % label)
+        elif not stands_in(block_lines, rendered):
+            failures.append("%s does not stand in the rendered page as written:\n%s" % (label,
+                                                                                       text))
     return failures
 
 
@@ -137,6 +212,12 @@ def main():
             failures = run_example(converter, name, parts)
             label = "%s: example %s" % (os.path.basename(document), name)
             print(label, "FAILED" if failures else "passed")
+            for failure in failures:
+                print(failure)
+            failed = failed or bool(failures)
+        if document.endswith(".1"):
+            failures = check_rendering(document)
+            print("%s: rendered" % os.path.basename(document), "FAILED" if failures else "passed")
             for failure in failures:
                 print(failure)
             failed = failed or bool(failures)
