@@ -4,9 +4,16 @@
 # the licence and the example site, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
-set(VUQ_PACKAGE_MAINTAINER "The vuq2html developers <nobody@localhost>"
+# Until whoever publishes a release sets the maintainer, packages carry a placeholder address;
+# CI reads VUQ_PACKAGE_MAINTAINER_IS_PLACEHOLDER from the cache to know.
+set(placeholder "The vuq2html developers <nobody@localhost>")
+set(VUQ_PACKAGE_MAINTAINER ${placeholder}
     CACHE STRING "Name and address of whoever publishes the packages")
-set(VUQ_PACKAGE_MAINTAINER_PLACEHOLDER "The vuq2html developers <nobody@localhost>")
+if(VUQ_PACKAGE_MAINTAINER STREQUAL placeholder)
+  set(VUQ_PACKAGE_MAINTAINER_IS_PLACEHOLDER ON CACHE INTERNAL "")
+else()
+  set(VUQ_PACKAGE_MAINTAINER_IS_PLACEHOLDER OFF CACHE INTERNAL "")
+endif()
 
 set(CPACK_PACKAGE_NAME vuq2html)
 set(CPACK_PACKAGE_VENDOR "The vuq2html developers")
