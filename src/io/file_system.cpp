@@ -27,7 +27,12 @@ class SystemWritableFile final : public WritableFile {
   bool write(std::string_view bytes) override { return platform::write_all(file_.get(), bytes); }
   bool close() override { return file_.close(); }
   const FileInfo& info() const override { return file_.info(); }
-  bool empty() override { return !file_.info().is_regular || platform::truncate_file(file_.get()); }
+  // A page made just now holds nothing, and emptying it anyway would cost: some file systems
+  // take a truncation as content replaced and write the file back at once when it is closed.
+  bool empty() override {
+    const FileInfo& info = file_.info();
+    return !info.is_regular || info.size == 0 || platform::truncate_file(file_.get());
+  }
 
  private:
   OpenDescriptor file_;

@@ -72,6 +72,9 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
     info.identity.volume = id.VolumeSerialNumber;
     info.identity.volume_known = id.VolumeSerialNumber != 0;
     info.is_directory = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    LARGE_INTEGER size;
+    // A size that cannot be had is taken as content, which an output then has emptied.
+    info.size = GetFileSizeEx(handle, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 1;
   } else if (on_disk) {
     return std::nullopt;  // a disk file whose identity is unknown cannot be told apart
   }

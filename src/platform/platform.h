@@ -30,7 +30,7 @@ struct FileInfo {
   FileIdentity identity;
   bool is_directory = false;
   bool is_regular = false;  // an ordinary file on a disk: not a device, pipe or directory
-  std::uint64_t size = 0;   // bytes, for an ordinary file
+  std::uint64_t size = 0;   // bytes, for an ordinary file, when it was opened
 };
 
 namespace platform {
