@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "io/utf16.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -92,6 +94,27 @@ bool write_all(Descriptor descriptor, std::string_view bytes) {
     // In text mode the count is of the caller's bytes, before a CR is put in front of each LF;
     // it is held to them all the same.
     bytes.remove_prefix(std::min(bytes.size(), static_cast<std::size_t>(written)));
+  }
+  return true;
+}
+
+bool is_character_console(Descriptor descriptor) {
+  DWORD mode = 0;
+  return GetConsoleMode(system_handle(descriptor), &mode) != 0;
+}
+
+bool write_console_text(Descriptor descriptor, std::string_view text) {
+  const std::u16string characters = utf16_from_utf8(text);
+  const std::wstring wide(characters.begin(), characters.end());
+  HANDLE handle = system_handle(descriptor);
+  std::wstring_view rest = wide;
+  while (!rest.empty()) {
+    const auto count = static_cast<DWORD>(std::min<std::size_t>(rest.size(), kLargestCall));
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, rest.data(), count, &written, nullptr) || written == 0) {
+      return false;
+    }
+    rest.remove_prefix(std::min<std::size_t>(rest.size(), written));
   }
   return true;
 }
@@ -192,6 +215,12 @@ bool write_all(Descriptor descriptor, std::string_view bytes) {
     written = ::write(descriptor, bytes.data(), bytes.size());
   }
   return true;
+}
+
+bool is_character_console(Descriptor) { return false; }
+
+bool write_console_text(Descriptor descriptor, std::string_view text) {
+  return write_all(descriptor, text);
 }
 
 bool close_descriptor(Descriptor descriptor) { return ::close(descriptor) == 0; }
