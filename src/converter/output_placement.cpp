@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "converter/fixed_names.h"
+#include "converter/output_name.h"
 #include "io/platform.h"
 
 namespace vuq {
@@ -43,9 +44,14 @@ bool climbs_out(std::string_view relative_path, std::string_view separators) {
 std::optional<OpenedOutput> open_output_file(const std::string& source_path,
                                              const FileIdentity& source, Report& report) {
   std::string path = output_path_for(source_path);
-  if (climbs_out(std::string_view(path).substr(output_directory.size()),
-                 platform::path_separators())) {
+  const std::string_view below = std::string_view(path).substr(output_directory.size());
+  if (climbs_out(below, platform::path_separators())) {
     report.error_line({"ERROR: OUTPUT FILE ", path, " IS OUTSIDE THE OUTPUT DIRECTORY"});
+    return std::nullopt;
+  }
+  // A device would take the page, and a ':' put it in a stream or on another drive.
+  if (platform::has_device_names() && !is_valid_output_name(below)) {
+    report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
     return std::nullopt;
   }
   std::optional<File> file = File::open_for_writing(path);
@@ -53,6 +59,10 @@ std::optional<OpenedOutput> open_output_file(const std::string& source_path,
     platform::make_directory(output_directory_name());
     report.line("Creating OUT directory ...");
     file = File::open_for_writing(path);
+  }
+  if (file && platform::has_device_names() && !file->info().is_regular) {
+    report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
+    return std::nullopt;
   }
   if (file && file->info().identity == source) {
     report.error_line({"ERROR: OUTPUT FILE ", path, " IS THE SOURCE FILE"});

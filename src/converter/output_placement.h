@@ -26,9 +26,11 @@ struct OpenedOutput {
 };
 
 // Opens the output file of an opened source, creating the output directory when the first
-// attempt fails, and trying once more. An output path that leads out of the output directory is
-// refused before anything is opened, and the file is emptied only once it is known not to be
-// the source itself. On failure the error is reported and counted and no file is returned.
+// attempt fails, and trying once more. An output path that leads out of the output directory, or
+// on Windows names a device or holds a ':', is refused before anything is opened; on Windows an
+// output that opens as anything but a disk file is refused and closed unwritten. The file is
+// emptied only once it is known not to be the source itself. On failure the error is reported and
+// counted and no file is returned.
 std::optional<OpenedOutput> open_output_file(const std::string& source_path,
                                              const FileIdentity& source, Report& report);
 

@@ -44,6 +44,8 @@ void ignore_invalid_parameter(const wchar_t*, const wchar_t*, const wchar_t*, un
 
 std::string_view path_separators() { return "/\\"; }
 
+bool has_device_names() { return true; }
+
 Descriptor open_for_reading(const std::string& path) {
   return _open(path.c_str(), _O_RDONLY | _O_TEXT | _O_NOINHERIT);
 }
@@ -143,6 +145,8 @@ void prepare_standard_descriptors() {
 #else  // POSIX
 
 std::string_view path_separators() { return "/"; }
+
+bool has_device_names() { return false; }
 
 Descriptor open_for_reading(const std::string& path) {
   Descriptor descriptor;

@@ -38,6 +38,9 @@ struct FileInfo {
 
 // The separators of a path on this system.
 std::string_view path_separators();
+// True where a file name can name a device (NUL, COM1) and a ':' in a path names a drive or an
+// alternate data stream: on Windows.
+bool has_device_names();
 
 // kNoDescriptor when the file cannot be opened.
 Descriptor open_for_reading(const std::string& path);
