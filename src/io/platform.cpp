@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "io/utf16.h"
@@ -124,8 +123,13 @@ bool write_console_text(Descriptor descriptor, std::string_view text) {
 bool close_descriptor(Descriptor descriptor) { return _close(descriptor) == 0; }
 
 void make_directory(const std::string& name) {
-  // The command processor's own mkdir: the way a Windows console program is expected to make it.
-  static_cast<void>(std::system(("mkdir " + name).c_str()));
+  // Made by the system itself: no command processor runs, so none can be found in the working
+  // folder, and none writes to standard error.
+  const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+  if (size <= 0) return;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size) != size) return;
+  static_cast<void>(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
 void prepare_standard_descriptors() {
