@@ -20,19 +20,24 @@ static_assert(output_directory.substr(0, kOutputDirectoryName.size()) == kOutput
 // no "." keeps all of it as its stem. Separators pass through unchanged.
 std::string output_path_for(std::string_view source_path);
 
-// True when the ".." components of a path taken below a directory climb above that directory,
-// judged on the text alone; any of `separators` separates components.
-bool climbs_out(std::string_view relative_path, std::string_view separators);
+// A path below a directory with its ".." components applied to the text, as a name the file
+// system then takes without a ".." of its own; any of `separators` separates components, and
+// "/" joins them. A path without ".." comes back unchanged; none when a ".." climbs above the
+// directory.
+std::optional<std::string> without_parent_steps(std::string_view relative_path,
+                                                std::string_view separators);
 
 struct OpenedPage {
-  std::string path;
+  std::string path;  // as the program prints it
   std::unique_ptr<WritableFile> file;
 };
 
 // Opens the page of an opened source. When the first attempt fails, the output directory is made
-// and the page tried once more. A page that leads out of the output directory is refused before
-// anything is opened, and the page is emptied only once it is known not to be the source itself.
-// On failure the error is reported and counted and no page is returned.
+// and the page tried once more. A page that leads out of the output directory, or on Windows names
+// a device or holds a ':', is refused before anything is opened; on Windows a page that opens as
+// anything but a disk file is refused and closed unwritten. The page is emptied only once it is
+// known not to be the source itself. On failure the error is reported and counted and no page is
+// returned.
 std::optional<OpenedPage> open_output_file(std::string_view source_path, const FileIdentity& source,
                                            FileSystem& files, Report& report);
 

@@ -34,6 +34,7 @@ bool OpenDescriptor::close() {
 }
 
 bool StandardOutput::write(std::string_view bytes) {
+  if (is_character_console_) return platform::write_console_text(platform::kStandardOutput, bytes);
   return platform::write_all(platform::kStandardOutput, bytes);
 }
 

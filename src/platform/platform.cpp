@@ -10,8 +10,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/utf16.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -41,6 +42,8 @@ void ignore_invalid_parameter(const wchar_t*, const wchar_t*, const wchar_t*, un
 }  // namespace
 
 std::string_view path_separators() { return "/\\"; }
+
+bool has_device_names() { return true; }
 
 Descriptor open_for_reading(const std::string& path) {
   return _open(path.c_str(), _O_RDONLY | _O_TEXT | _O_NOINHERIT);
@@ -100,11 +103,37 @@ bool write_all(Descriptor descriptor, std::string_view bytes) {
   return true;
 }
 
+bool is_character_console(Descriptor descriptor) {
+  DWORD mode = 0;
+  return GetConsoleMode(system_handle(descriptor), &mode) != 0;
+}
+
+bool write_console_text(Descriptor descriptor, std::string_view text) {
+  const std::u16string characters = utf16_from_utf8(text);
+  const std::wstring wide(characters.begin(), characters.end());
+  HANDLE handle = system_handle(descriptor);
+  std::wstring_view rest = wide;
+  while (!rest.empty()) {
+    const auto count = static_cast<DWORD>(std::min<std::size_t>(rest.size(), kLargestCall));
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, rest.data(), count, &written, nullptr) || written == 0) {
+      return false;
+    }
+    rest.remove_prefix(std::min<std::size_t>(rest.size(), written));
+  }
+  return true;
+}
+
 bool close_descriptor(Descriptor descriptor) { return _close(descriptor) == 0; }
 
 void make_directory(const std::string& name) {
-  // The command processor's own mkdir: the way a Windows console program is expected to make it.
-  static_cast<void>(std::system(("mkdir " + name).c_str()));
+  // Made by the system itself: no command processor runs, so none can be found in the working
+  // folder, and none writes to standard error.
+  const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+  if (size <= 0) return;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size) != size) return;
+  static_cast<void>(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
 void prepare_standard_descriptors() {
@@ -124,6 +153,8 @@ void prepare_standard_descriptors() {
 #else  // POSIX
 
 std::string_view path_separators() { return "/"; }
+
+bool has_device_names() { return false; }
 
 Descriptor open_for_reading(const std::string& path) {
   Descriptor descriptor;
@@ -197,6 +228,12 @@ bool write_all(Descriptor descriptor, std::string_view bytes) {
     written = ::write(descriptor, bytes.data(), bytes.size());
   }
   return true;
+}
+
+bool is_character_console(Descriptor) { return false; }
+
+bool write_console_text(Descriptor descriptor, std::string_view text) {
+  return write_all(descriptor, text);
 }
 
 bool close_descriptor(Descriptor descriptor) { return ::close(descriptor) == 0; }

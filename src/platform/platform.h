@@ -42,6 +42,9 @@ inline constexpr Descriptor kStandardError = 2;
 
 // The separators of a path on this system.
 std::string_view path_separators();
+// True where a file name can name a device (NUL, COM1) and a ':' in a path names a drive or an
+// alternate data stream: on Windows.
+bool has_device_names();
 
 // kNoDescriptor when the file cannot be opened.
 Descriptor open_for_reading(const std::string& path);
@@ -55,6 +58,12 @@ std::ptrdiff_t read_some(Descriptor descriptor, char* buffer, std::size_t size);
 // All of the bytes, in as many calls as the system needs (one, but for short writes). A
 // descriptor that is not ready is waited for. False on a failure.
 bool write_all(Descriptor descriptor, std::string_view bytes);
+// True when the descriptor is a console that takes characters, not bytes: a Windows console.
+// A terminal on POSIX takes bytes, and answers false.
+bool is_character_console(Descriptor descriptor);
+// UTF-8 text written to such a console as characters, in one call but for short writes; bytes
+// that are not UTF-8 show as U+FFFD. False on a failure.
+bool write_console_text(Descriptor descriptor, std::string_view text);
 // Tried once: a failed close is not retried, since the descriptor is gone either way.
 bool close_descriptor(Descriptor descriptor);
 

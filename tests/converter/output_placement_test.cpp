@@ -36,26 +36,40 @@ TEST(OutputPlacement, OutputPathReplacesTheLastExtensionOfTheWholePath) {
   }
 }
 
-TEST(OutputPlacement, ClimbsOutOnlyAboveTheOutputDirectory) {
+TEST(OutputPlacement, ParentStepsAreAppliedToTheTextAndMayNotClimbOut) {
   struct Case {
     const char* path;
     const char* separators;
-    bool climbs;
+    const char* resolved;  // none: the path climbs out
   };
   const Case cases[] = {
-      {"page.html", "/", false},      {"docs/page.html", "/", false},
-      {"a/../b.html", "/", false},    {"a/./../b.html", "/", false},
-      {"a//..//b.html", "/", false},  {"/abs/p.html", "/", false},
-      {"../page.html", "/", true},    {"a/../../page.html", "/", true},
-      {"./../page.html", "/", true},  {"..", "/", true},
-      {"..html", "/", false},         {"...", "/", false},
-      {"..\\page.html", "/", false},  // a name of its own where "\\" does not separate
-      {"..\\page.html", "/\\", true}, {"a\\..\\..\\page.html", "/\\", true},
-      {"a\\../b.html", "/\\", false},
+      {"page.html", "/", "page.html"},  // without "..": unchanged
+      {"docs//./page.html", "/", "docs//./page.html"},
+      {"a/../b.html", "/", "b.html"},
+      {"photos/../index.html", "/", "index.html"},
+      {"a/./../b.html", "/", "b.html"},
+      {"a//..//b.html", "/", "b.html"},
+      {"/abs/../p.html", "/", "p.html"},
+      {"a/b/../../c/d.html", "/", "c/d.html"},
+      {"../page.html", "/", nullptr},
+      {"a/../../page.html", "/", nullptr},
+      {"./../page.html", "/", nullptr},
+      {"..", "/", nullptr},
+      {"..html", "/", "..html"},
+      {"...", "/", "..."},
+      {"..\\page.html", "/", "..\\page.html"},  // a name of its own where "\\" does not separate
+      {"..\\page.html", "/\\", nullptr},
+      {"a\\..\\..\\page.html", "/\\", nullptr},
+      {"a\\../b.html", "/\\", "b.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " with " + c.separators);
-    EXPECT_EQ(climbs_out(c.path, c.separators), c.climbs);
+    const std::optional<std::string> resolved = without_parent_steps(c.path, c.separators);
+    if (c.resolved == nullptr) {
+      EXPECT_FALSE(resolved);
+    } else {
+      EXPECT_EQ(resolved, std::optional<std::string>(c.resolved));
+    }
   }
 }
 
@@ -88,7 +102,7 @@ TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
   std::optional<OpenedPage> output = open("a.txt");
   ASSERT_TRUE(output);
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
-  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html", "empty HTML//a.html"}));
+  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html"}));
   EXPECT_EQ(report.text, "Creating OUT directory ...\n");
   EXPECT_EQ(report.errors, 0);
 }
@@ -103,6 +117,14 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
   EXPECT_EQ(report.errors, 1);
+}
+
+TEST_F(OpenOutputFile, OpensAPathWithParentStepsByItsResolvedName) {
+  std::optional<OpenedPage> output = open("photos/../index.txt");
+  ASSERT_TRUE(output);
+  EXPECT_EQ(output->path, "HTML//photos/../index.html");
+  EXPECT_EQ(files.steps, (Steps{"write HTML/index.html"}));
+  EXPECT_EQ(report.text, "");
 }
 
 TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnything) {

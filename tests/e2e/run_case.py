@@ -25,16 +25,24 @@ A case is a folder:
                   file NAME        the file NAME in the working directory, emptied before the
                                    run as a shell's redirection does; it is the console, not
                                    one of the files compared
+                  terminal         a pseudo-terminal, 200 columns wide, as standard input and
+                                   output; `stdout` is then the text a user sees on it: the
+                                   bytes must be UTF-8, control sequences (ESC [ ...) are
+                                   dropped and each line end is a line feed
                 Where bytes arrive, they must be the start of `stdout` (all of it for a slow
-                reader or a file); the files must come out exactly as with an ordinary console.
+                reader, a file or a terminal); the files must come out exactly as with an
+                ordinary console.
   memory_limit  optional; the most address space the converter may take, in KiB, not applied
                 under a launcher (which needs room of its own) nor with --no-memory-limit; a
                 second word "needed" marks a case whose outcome depends on the limit, which is
                 skipped where the limit cannot be applied
-  env           optional; KEY=VALUE lines added to the converter's environment
+  env           optional; KEY=VALUE lines added to the converter's environment, and -KEY lines
+                that remove KEY from it. Wine puts the registry's variables back into the
+                environment of a program it starts, so with a launcher a removed variable is
+                removed by wine's command processor, which then starts the converter.
 The run happens in a fresh temporary directory. Afterwards the directory must hold exactly
-in/ overlaid with out/, and the exit status must be 0. On Linux nothing may reach standard
-error.
+in/ overlaid with out/, and the exit status must be 0. Nothing may reach standard error (with
+a launcher, wine's own diagnostics are turned off for the run: WINEDEBUG=-all).
 
 With --windows the converter is a Windows program, whose files and console are in text mode:
 a carriage return before a line feed is dropped when a source is read, and every line feed
@@ -47,12 +55,17 @@ Exits 77 for a case that does not apply.
 """
 import argparse
 import difflib
+import fcntl
 import os
+import re
 import resource
+import select
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 
@@ -144,7 +157,7 @@ def run_script(case_dir, name, cwd):
 
 
 def show(data):
-    return data.decode("latin-1").splitlines(keepends=True)
+    return data.decode("utf-8", "backslashreplace").splitlines(keepends=True)
 
 
 def diff(name, expected, actual):
@@ -157,16 +170,36 @@ def diff(name, expected, actual):
     return "".join(line if line.endswith("\n") else line + "\\ (no line feed)\n" for line in lines)
 
 
+def windows_path(path):
+    """The name of a Linux path under wine, whose drive Z: is the root folder."""
+    return "Z:" + path.replace("/", "\\")
+
+
 class Converter:
     """How the converter is started: its command, folder, environment and limits."""
 
-    def __init__(self, command, work, case_dir, limited):
-        self.command = command
+    def __init__(self, launcher, executable, args, work, case_dir, limited):
+        self.command = launcher + [executable] + args
         self.work = work
         self.env = dict(os.environ)
+        removed = []
         for line in (read_case_file(case_dir, "env") or "").splitlines():
+            if line.startswith("-"):
+                removed.append(line[1:])
+                self.env.pop(line[1:], None)
+                continue
             key, _, value = line.partition("=")
             self.env[key] = value
+        if launcher:
+            # Wine's diagnostics would reach the converter's standard error.
+            self.env["WINEDEBUG"] = "-all"
+            if removed:
+                # A full path: a cmd.exe in the working folder must not stand in for it.
+                # No blank before "&": it would become the variable's value.
+                removing = "".join("set %s=&" % key for key in removed)
+                self.command = launcher + [
+                    "C:\\windows\\system32\\cmd.exe", "/c",
+                    removing + windows_path(executable)] + args
         limit = read_case_file(case_dir, "memory_limit")
         self.memory_limit = int(limit.split()[0]) * 1024 if limit and limited else None
 
@@ -207,6 +240,8 @@ def run_converter(converter, scratch, console):
             received = b""
         elif mode in ("reader-closes", "slow-reader"):
             status, received = run_with_pipe(converter, mode, value, plain)
+        elif mode == "terminal":
+            status, received = run_with_terminal(converter, stderr)
         else:
             sys.exit("unknown console mode: %s" % mode)
     with open(stderr_path, "rb") as f:
@@ -238,6 +273,51 @@ def run_with_pipe(converter, mode, value, streams):
     return process.wait(timeout=600), received
 
 
+def run_with_terminal(converter, stderr):
+    """Runs the converter on a pseudo-terminal; returns its exit status and the text the
+    terminal shows, or the bytes it received when they are not UTF-8."""
+    primary, secondary = os.openpty()
+    fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
+    process = converter.start(stdin=secondary, stdout=secondary, stderr=stderr)
+    os.close(secondary)
+    received = b""
+    while True:
+        # Helper processes of a launcher may hold the terminal open after the converter has
+        # ended; once it has, a second without output ends the reading.
+        ready, _, _ = select.select([primary], [], [], 1 if process.poll() is not None else 60)
+        if not ready:
+            if process.poll() is not None:
+                break
+            continue
+        try:
+            chunk = os.read(primary, 4096)
+        except OSError:  # every writer has gone
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(primary)
+    return process.wait(timeout=600), terminal_screen(received)
+
+
+def terminal_screen(received):
+    """The text a terminal shows for these bytes, its lines ended by line feeds."""
+    try:
+        text = received.decode("utf-8")
+    except UnicodeDecodeError:
+        return received
+    # Showing and hiding the cursor, and the like: control sequences that place no character.
+    text = re.sub(r"\x1b\[[0-?]*[ -/]*[@-~]", "", text)
+    lines = []
+    for line in text.split("\n"):
+        # A carriage return goes back to the start of the line, and what follows overwrites.
+        shown = ""
+        for part in line.split("\r"):
+            shown = part + shown[len(part):]
+        lines.append(shown)
+    return "\n".join(lines).encode("utf-8")
+
+
 def run(executable, case_dir, launcher, windows, memory_limits):
     failures = []
     scratch = tempfile.mkdtemp(prefix="vuq-e2e-")
@@ -254,13 +334,13 @@ def run(executable, case_dir, launcher, windows, memory_limits):
         run_script(case_dir, "setup.py", work)
         before = snapshot(work)
 
-        command = launcher + [os.path.abspath(executable)] + read_args(case_dir)
         console = read_console_mode(case_dir)
-        converter = Converter(command, work, case_dir, memory_limits and not launcher)
+        converter = Converter(launcher, os.path.abspath(executable), read_args(case_dir), work,
+                              case_dir, memory_limits and not launcher)
         status, received, errors = run_converter(converter, scratch, console)
         if status != 0:
             failures.append("exit status %d, expected 0" % status)
-        if errors and not windows:
+        if errors:
             failures.append("standard error is not empty:\n" + errors.decode("latin-1"))
 
         expect_dir = os.path.join(scratch, "expect")
@@ -271,7 +351,7 @@ def run(executable, case_dir, launcher, windows, memory_limits):
             stdout_path = os.path.join(expect_dir, "stdout")
         with open(stdout_path, "rb") as f:
             expected_stdout = with_start_and_summary(f.read())
-        if windows:
+        if windows and console[0] != "terminal":
             expected_stdout = text_mode(expected_stdout)
         if console[0] == "reader-closes":
             expected_stdout = expected_stdout[:int(console[1])]

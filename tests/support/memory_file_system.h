@@ -137,7 +137,9 @@ class MemoryWritable : public WritableFile {
     return files_.fail_closing.count(name_) == 0;
   }
   const FileInfo& info() const override { return info_; }
+  // Like the system's files, one that holds nothing is left alone.
   bool empty() override {
+    if (entry().content.empty()) return true;
     files_.steps.push_back("empty " + name_);
     entry().content.clear();
     return true;

@@ -1,0 +1,51 @@
+#include "converter/output_name.h"
+
+#include <cstddef>
+
+namespace vuq {
+namespace {
+
+bool same_ignoring_case(std::string_view text, std::string_view lower_case) {
+  if (text.size() != lower_case.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower_case[i]) return false;
+  }
+  return true;
+}
+
+// A digit 1 to 9, or a superscript one, two or three in UTF-8.
+bool is_port_number(std::string_view text) {
+  if (text.size() == 1) return text[0] >= '1' && text[0] <= '9';
+  return text == "\xC2\xB9" || text == "\xC2\xB2" || text == "\xC2\xB3";
+}
+
+bool names_a_device(std::string_view component) {
+  // Windows reads only what comes before the first dot, less its trailing blanks.
+  std::string_view stem = component.substr(0, component.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  for (std::string_view device : {"nul", "con", "prn", "aux", "conin$", "conout$"}) {
+    if (same_ignoring_case(stem, device)) return true;
+  }
+  if (stem.size() < 3) return false;
+  const std::string_view port = stem.substr(0, 3);
+  return (same_ignoring_case(port, "com") || same_ignoring_case(port, "lpt")) &&
+         is_port_number(stem.substr(3));
+}
+
+}  // namespace
+
+bool is_valid_output_name(std::string_view path_below_output_directory) {
+  const std::string_view path = path_below_output_directory;
+  if (path.find(':') != std::string_view::npos) return false;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (names_a_device(path.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace vuq
