@@ -1,5 +1,6 @@
 #include "converter/report.h"
 
+#include <charconv>
 #include <limits>
 
 namespace vuq {
@@ -11,6 +12,21 @@ void count_one(std::int32_t& tally) {
 }
 
 }  // namespace
+
+void ConsoleReport::send_piece_by_piece(std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) send(piece);
+  send("\n");
+}
+
+void ConsoleReport::summary_line() {
+  char warnings[16];
+  char errors[16];
+  const auto warnings_end = std::to_chars(warnings, warnings + sizeof warnings, warning_count_).ptr;
+  const auto errors_end = std::to_chars(errors, errors + sizeof errors, error_count_).ptr;
+  line(
+      {"WARNINGS : ", std::string_view(warnings, static_cast<std::size_t>(warnings_end - warnings)),
+       "   ERRORS: ", std::string_view(errors, static_cast<std::size_t>(errors_end - errors))});
+}
 
 void ConsoleReport::warning_line(std::string_view text) {
   line(text);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <string_view>
 
 #include "directives/conversion.h"
@@ -22,7 +23,11 @@ class ConsoleReport final : public Report {
 
   // Inline, like the composing, for the lines every directive writes.
   void line(std::initializer_list<std::string_view> pieces) override {
-    send(line_.compose(0, pieces));
+    try {
+      send(line_.compose(0, pieces));
+    } catch (const std::bad_alloc&) {
+      send_piece_by_piece(pieces);
+    }
   }
   void line(std::string_view text) { line({text}); }
   void message(std::string_view text) override { send(text); }
@@ -34,10 +39,15 @@ class ConsoleReport final : public Report {
   std::int32_t warning_count() const { return warning_count_; }
   std::int32_t error_count() const { return error_count_; }
 
+  // "WARNINGS : w   ERRORS: e", made without allocating.
+  void summary_line();
+
  private:
   void send(std::string_view bytes) {
     if (!console_gone_ && !console_.write(bytes)) console_gone_ = true;
   }
+  // Where no memory is left to compose the line in: several writes, but the line is not lost.
+  void send_piece_by_piece(std::initializer_list<std::string_view> pieces);
 
   ByteSink& console_;
   LineBuffer line_;

@@ -18,12 +18,16 @@ namespace {
 
 constexpr std::string_view kRuleLine = "-------------------------------------";
 
+void report_out_of_memory(std::string_view source_path, ConsoleReport& report) {
+  report.error_line({"ERROR: OUT OF MEMORY IN ", source_path});
+}
+
 void convert_source(std::string_view source_path, FileSystem& files, FilesNotToRead& not_to_read,
                     ConsoleReport& report) {
   report.line({"Converting File ", source_path});
   std::unique_ptr<ReadableFile> source = files.open_for_reading(std::string(source_path));
   if (!source) {
-    report.error_message("ERROR: " + std::string(source_path) + " NOT FOUND\n");
+    report.error_line({"ERROR: ", source_path, " NOT FOUND"});
     return;
   }
   const FileIdentity& source_identity = source->info().identity;
@@ -43,9 +47,9 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
       report.error_line({kReadFailure, source_path});
     }
   } catch (const std::bad_alloc&) {
-    // The memory of the failed line is free again once the loop has unwound, so the report
-    // and the next source can go on.
-    report.error_line({"ERROR: OUT OF MEMORY IN ", source_path});
+    // The memory of the failed line is free again once the loop has unwound, so the page is
+    // closed as any other and the next source can go on.
+    report_out_of_memory(source_path, report);
   }
   const bool written = !page.failed();
   if (!written) report.error_line({"ERROR: FAILED IN WRITING ", output->path});
@@ -62,22 +66,32 @@ void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& con
   report.line("VUQ TO HTML CONVERTER STARTED");
   report.line(kRuleLine);
   for (std::size_t i = 0; i < sources.count; ++i) {
-    convert_source(sources.paths[i], files, consoles, report);
+    const std::string_view source_path = sources.paths[i];
+    try {
+      convert_source(source_path, files, consoles, report);
+    } catch (const std::bad_alloc&) {
+      // Out of memory before the source's lines were read (its name, its page's path, a file):
+      // whatever it had open is closed by now.
+      report_out_of_memory(source_path, report);
+    }
   }
-  report.line({"WARNINGS : ", std::to_string(report.warning_count()),
-               "   ERRORS: ", std::to_string(report.error_count())});
+  report.summary_line();
   report.line("");
 }
 
 int run(int argc, const char* const* argv) {
-  platform::prepare_standard_descriptors();
+  platform::prepare_process();
   StandardOutput console;
   ConsoleReport report(console);
   SystemFileSystem files;
   FilesNotToRead consoles;
-  // A console that is an ordinary file could be named as a source or an import.
-  std::optional<FileInfo> console_file = platform::file_info(platform::kStandardOutput);
-  if (console_file && console_file->is_regular) consoles.add_console(console_file->identity);
+  // Whatever kind of file the console is, a source or an import could name it: its report
+  // would end up in a page, and a pipe that the program itself holds open would never end.
+  for (platform::Descriptor console_descriptor :
+       {platform::kStandardOutput, platform::kStandardError}) {
+    std::optional<FileInfo> console_file = platform::file_info(console_descriptor);
+    if (console_file && console_file->identity_known) consoles.add_console(console_file->identity);
+  }
   convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, consoles,
                   report);
   return 0;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "io/file_system.h"
 #include "io/page_writer.h"
@@ -32,13 +33,16 @@ class FilesNotToRead {
  public:
   enum class Kind { none, page, console };
 
-  void add_console(const FileIdentity& file) { consoles_.push_back(file); }
+  // Standard output and standard error, whatever kind of file each is.
+  void add_console(const FileIdentity& file);
   void set_page(const FileIdentity& file) { page_ = file; }
 
   Kind kind_of(const FileIdentity& file) const;
 
  private:
-  std::vector<FileIdentity> consoles_;
+  // Held in place, so that a run short of memory can still start.
+  std::array<FileIdentity, 2> consoles_;
+  std::size_t console_count_ = 0;
   std::optional<FileIdentity> page_;
 };
 

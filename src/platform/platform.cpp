@@ -80,6 +80,8 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
     info.size = GetFileSizeEx(handle, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 1;
   } else if (on_disk) {
     return std::nullopt;  // a disk file whose identity is unknown cannot be told apart
+  } else {
+    info.identity_known = false;  // a console or a pipe, which no name opens again
   }
   info.is_regular = on_disk && !info.is_directory;
   return info;
@@ -136,7 +138,7 @@ void make_directory(const std::string& name) {
   static_cast<void>(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
-void prepare_standard_descriptors() {
+void prepare_process() {
   _set_invalid_parameter_handler(ignore_invalid_parameter);
   for (Descriptor standard = 0; standard <= 2; ++standard) {
     const auto handle = _get_osfhandle(standard);
@@ -216,16 +218,17 @@ bool wait_until_writable(Descriptor descriptor) {
 
 bool write_all(Descriptor descriptor, std::string_view bytes) {
   // Nearly always the whole line goes in one call; the loop is for the rare short write.
-  ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-  while (written != static_cast<ssize_t>(bytes.size())) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    } else if (written == 0) {
+      return false;  // a device that takes nothing would be asked for ever
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (!wait_until_writable(descriptor)) return false;
-    } else if (written == 0 || errno != EINTR) {
-      return false;  // a failure, or a device that takes nothing and would be asked for ever
+    } else if (errno != EINTR) {
+      return false;
     }
-    written = ::write(descriptor, bytes.data(), bytes.size());
   }
   return true;
 }
@@ -240,7 +243,7 @@ bool close_descriptor(Descriptor descriptor) { return ::close(descriptor) == 0; 
 
 void make_directory(const std::string& name) { static_cast<void>(::mkdir(name.c_str(), 0777)); }
 
-void prepare_standard_descriptors() {
+void prepare_process() {
   for (Descriptor standard = 0; standard <= 2; ++standard) {
     if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free descriptor is the closed one.
@@ -250,7 +253,10 @@ void prepare_standard_descriptors() {
       ::close(null_device);
     }
   }
+  // A console reader that goes away, and a file that reaches the size limit, make the write
+  // fail instead of ending the process.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 #endif

@@ -30,6 +30,7 @@ struct FileInfo {
   FileIdentity identity;
   bool is_directory = false;
   bool is_regular = false;  // an ordinary file on a disk: not a device, pipe or directory
+  bool identity_known = true;  // false where the system cannot tell this file from others
   std::uint64_t size = 0;   // bytes, for an ordinary file, when it was opened
 };
 
@@ -71,10 +72,11 @@ bool close_descriptor(Descriptor descriptor);
 // out by using it.
 void make_directory(const std::string& name);
 
-// Makes the standard descriptors safe to use before anything else is opened: a closed one is
-// opened on the null device, so that no file of the program can become its console, and a
-// console reader that goes away makes writes fail instead of ending the process.
-void prepare_standard_descriptors();
+// Makes the process safe to run before anything else is opened: a closed standard descriptor is
+// opened on the null device, so that no file of the program can become its console; a console
+// reader that goes away, and a file that reaches the size limit, make writes fail instead of
+// ending the process.
+void prepare_process();
 
 }  // namespace platform
 }  // namespace vuq

@@ -56,13 +56,13 @@ TEST(WriteAll, WaitsForANonBlockingPipeInsteadOfDroppingBytes) {
 }
 
 // In a child process, since the test changes the process's own standard descriptors.
-TEST(PrepareStandardDescriptors, ReopensClosedOnesOnTheNullDevice) {
+TEST(PrepareProcess, ReopensClosedStandardDescriptorsOnTheNullDevice) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(1);
     ::close(2);
-    platform::prepare_standard_descriptors();
+    platform::prepare_process();
     // A file opened now must not become the console.
     const int opened = ::open("/dev/zero", O_RDONLY);
     const bool reopened = ::fcntl(1, F_GETFD) != -1 && ::fcntl(2, F_GETFD) != -1;

@@ -41,6 +41,15 @@ class MemoryFileSystem : public FileSystem {
   // make_directory creates it.
   void require_directory(const std::string& name) { required_directory_ = name; }
 
+  static FileInfo info_of(const Entry& entry) {
+    FileInfo info;
+    info.identity = entry.identity;
+    info.is_directory = entry.directory;
+    info.is_regular = entry.regular;
+    info.size = entry.content.size();
+    return info;
+  }
+
   const Entry* find(const std::string& name) const {
     auto at = files_.find(resolve(name));
     return at == files_.end() ? nullptr : &at->second;
@@ -92,7 +101,7 @@ class MemoryReadable : public ReadableFile {
                  bool fail_at_end)
       : files_(files),
         name_(std::move(name)),
-        info_{entry.identity, entry.directory, entry.regular, entry.content.size()},
+        info_(MemoryFileSystem::info_of(entry)),
         source_(entry.content, 5, fail_at_end) {
     ++files_.open_files;
   }
@@ -117,7 +126,7 @@ class MemoryWritable : public WritableFile {
   MemoryWritable(MemoryFileSystem& files, std::string name)
       : files_(files), name_(std::move(name)) {
     const MemoryFileSystem::Entry& entry = files_.files_[files_.resolve(name_)];
-    info_ = {entry.identity, entry.directory, entry.regular, entry.content.size()};
+    info_ = MemoryFileSystem::info_of(entry);
     ++files_.open_files;
   }
   ~MemoryWritable() override {
