@@ -13,6 +13,8 @@ and timed against reference_site:
   site fresh    the output folder HTML/ is removed before every run (untimed), so every page
                 is created anew and the first one makes the folder
   site rebuild  the pages are already there and are written over
+Every other pair of site runs starts with the reference, since the order within a pair weighs
+a few per cent there.
 Before timing, the site's pages and console of both programs are compared byte for byte, on a
 fresh build and on a rebuild; any difference stops the benchmark. The site runs are timed
 without GNU time around them; the peak memory of both programs is measured apart, on a site
@@ -224,9 +226,16 @@ def compare_site(programs, work, pages, runs):
         run(vuq)  # warm the page cache, and make the pages a rebuild writes over
         run(reference)
         mine, theirs, ratios = [], [], []
-        for _ in range(runs):
-            mine.append(run(vuq))
-            theirs.append(run(reference))
+        for pair in range(runs):
+            # The second run of a pair meets what the first left behind (pages just freed,
+            # write-back under way), which favours or burdens it by a few per cent; so every
+            # other pair starts with the reference.
+            if pair % 2 == 0:
+                mine.append(run(vuq))
+                theirs.append(run(reference))
+            else:
+                theirs.append(run(reference))
+                mine.append(run(vuq))
             ratios.append(mine[-1] / theirs[-1])
         print(ROW % (name, statistics.median(mine), statistics.median(theirs),
                      statistics.median(ratios), "-"))
