@@ -10,9 +10,10 @@ vuq2html's peak resident memory (from GNU time, Debian's package time, when it i
 Four workloads are single files; two are a whole site made by make_site.py (--pages pages,
 each importing a header and a footer, a gallery on every tenth page), converted by one run
 and timed against reference_site:
-  site fresh    the output folder HTML/ is removed before every run (untimed), so every page
-                is created anew and the first one makes the folder
+  site fresh    the output folder HTML/ is removed before every run, so every page is created
+                anew and the first one makes the folder
   site rebuild  the pages are already there and are written over
+Before every site run, untimed, the file system writes back what it still holds (sync).
 Every other pair of site runs starts with the reference, since the order within a pair weighs
 a few per cent there.
 Before timing, the site's pages and console of both programs are compared byte for byte, on a
@@ -163,10 +164,7 @@ def run_plain(command, cwd):
 
 
 def empty_output_folder(site):
-    """Removes HTML/ and writes back what is still in memory, so that a fresh build starts as on
-    an idle machine and never pays for the write-back of the run before it."""
     shutil.rmtree(os.path.join(site, "HTML"), ignore_errors=True)
-    os.sync()
 
 
 def same_trees(left, right):
@@ -222,6 +220,9 @@ def compare_site(programs, work, pages, runs):
         def run(program):
             if fresh:
                 empty_output_folder(site)
+            # Nothing left to write back: every run starts as on an idle machine and never
+            # pays for the write-back of the run before it.
+            os.sync()
             return run_plain([program] + names, site)
         run(vuq)  # warm the page cache, and make the pages a rebuild writes over
         run(reference)
