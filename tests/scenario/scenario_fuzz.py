@@ -30,8 +30,9 @@ closed (standard error closed too), /dev/full. Standard error is a file outside 
 read to its end. Limits, each set or not: the file size (RLIMIT_FSIZE), open files
 (RLIMIT_NOFILE, at least 4 so that the dynamic loader can work) and address space (RLIMIT_AS, never
 below what an empty run needs to start, as measured once by bisection, plus the bytes of the
-arguments; --no-memory-limit leaves it out, for builds whose sanitizers reserve vast address
-space).
+arguments). --no-memory-limit leaves the address space unlimited; --sanitized, for a build with
+sanitizers, leaves out both the address-space limit (they reserve vast address space) and the
+open-file limit (their runtime opens descriptors of its own, and reports nonsense without them).
 
 Invariants, checked after every run:
   1. the run ends within --timeout seconds and exits 0; nothing reaches standard error (unless it
@@ -328,7 +329,8 @@ def special_argument(s, rng, sources):
     if s.console_file:
         choices.append(s.console_file)
     if rng.random() < 0.05:
-        return "m" * log_uniform(rng, 1000, 200000)
+        # Long, yet below the system's bound on one argument (128 KiB).
+        return "m" * log_uniform(rng, 1000, 100000)
     return rng.choice(choices)
 
 
@@ -416,11 +418,11 @@ class Outcome:
         self.as_limit = None
 
 
-def child_limits(s, as_limit):
+def child_limits(s, as_limit, sanitized):
     limits = []
     if "fsize" in s.limits:
         limits.append((resource.RLIMIT_FSIZE, s.limits["fsize"]))
-    if "nofile" in s.limits:
+    if "nofile" in s.limits and not sanitized:
         limits.append((resource.RLIMIT_NOFILE, s.limits["nofile"]))
     if as_limit:
         limits.append((resource.RLIMIT_AS, as_limit))
@@ -451,7 +453,8 @@ def run_case(executable, s, root, args, options):
         # The arguments lie in the process's own memory before it starts.
         outcome.as_limit = (options.as_floor + argument_bytes(args) + 16 * 1024 +
                             s.limits["as_extra"])
-    prepare = limit_setter(child_limits(s, outcome.as_limit), s.console == "closed")
+    prepare = limit_setter(child_limits(s, outcome.as_limit, options.sanitized),
+                           s.console == "closed")
     command = [executable] + args
     streams = {"stdin": subprocess.DEVNULL}
     opened = []
@@ -605,7 +608,7 @@ def keep_case(s, root, args, failures, outcome, options):
     os.mkdir(fresh_root)
     fresh_args = build_tree(s, fresh_root)
     shutil.copytree(root, os.path.join(folder, "after"), symlinks=True)
-    limits = child_limits(s, outcome.as_limit)
+    limits = child_limits(s, outcome.as_limit, options.sanitized)
     with open(os.path.join(folder, "run.sh"), "w", errors="surrogateescape") as f:
         f.write(replay_script(s, options.executable, fresh_args, limits))
     os.chmod(os.path.join(folder, "run.sh"), 0o755)
@@ -741,7 +744,11 @@ def main():
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--keep-dir", default=None)
-    parser.add_argument("--no-memory-limit", action="store_true")
+    parser.add_argument("--no-memory-limit", action="store_true",
+                        help="no address-space limit")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="a sanitizer build: no address-space limit (sanitizers reserve vast "
+                        "address space) and no open-file limit (their runtime needs descriptors)")
     options = parser.parse_args()
     options.executable = os.path.abspath(options.executable)
     if options.seed is None:
@@ -752,6 +759,8 @@ def main():
     if options.keep_dir is None:
         options.keep_dir = tempfile.mkdtemp(prefix="vuq-scenario-failures-")
     os.makedirs(options.keep_dir, exist_ok=True)
+    if options.sanitized:
+        options.no_memory_limit = True
     options.as_floor = None if options.no_memory_limit else measure_as_floor(options.executable)
     print("scenario seed %s; replay a case with --seed %s --case K" % (options.seed, options.seed))
     print("address space an empty run needs: %s" % (
