@@ -25,8 +25,9 @@ Imports name missing files, folders, /dev/null, /dev/stdin, /dev/stdout, /dev/st
 written, other sources and files outside the site. No generated file or name ever holds a text
 that the converter writes to its console.
 
-The console (standard output) is one of: a file in the site, a pipe read to its end, /dev/null,
-closed (standard error closed too), /dev/full. Standard error is a file outside ROOT or a pipe,
+The console (standard output) is one of: a file in the site, a pipe read to its end, a terminal
+(a pseudo-terminal in raw mode, read to its end), /dev/null, closed (standard error closed too),
+/dev/full. Standard error is a file outside ROOT or a pipe,
 read to its end. Limits, each set or not: the file size (RLIMIT_FSIZE), open files
 (RLIMIT_NOFILE, at least 4 so that the dynamic loader can work) and address space (RLIMIT_AS, never
 below what an empty run needs to start, as measured once by bisection, plus the bytes of the
@@ -37,10 +38,10 @@ open-file limit (their runtime opens descriptors of its own, and reports nonsens
 Invariants, checked after every run:
   1. the run ends within --timeout seconds and exits 0; nothing reaches standard error (unless it
      is closed);
-  2. a console that can be read (a file, a pipe) starts with the banner and ends with the summary
-     "WARNINGS : W   ERRORS: E", where W is the number of "WARNING: Check code" lines and E the
-     number of lines beginning with "ERROR:" above it. A console file that reached the file-size
-     limit is cut short: only its start is checked;
+  2. a console that can be read (a file, a pipe, a terminal) starts with the banner and ends
+     with the summary "WARNINGS : W   ERRORS: E", where W is the number of "WARNING: Check code"
+     lines and E the number of lines beginning with "ERROR:" above it. A console file that
+     reached the file-size limit is cut short: only its start is checked;
   3. nothing changes under ROOT but: the output folder (site/HTML itself and, when it is a folder
      or a link to one, everything under the folder it resolves to), what the links placed inside
      it lead to (a linked folder's whole tree, a linked file), and the console file;
@@ -60,6 +61,7 @@ import hashlib
 import os
 import random
 import resource
+import select
 import shlex
 import shutil
 import signal
@@ -67,6 +69,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tty
 
 BANNER = b"\nVUQ TO HTML CONVERTER STARTED\n" + b"-" * 37 + b"\n"
 # Texts the console report writes that no generated source or name ever holds.
@@ -74,7 +77,7 @@ CONSOLE_MARKERS = (b"VUQ TO HTML CONVERTER STARTED", b"Converting File ", b"WARN
                    b"Found Command: ", b"Creating OUT directory", b"ERROR: ")
 WARNING_LINE = b"WARNING: Check code"
 
-CONSOLE_KINDS = ("file", "pipe", "null", "closed", "full")
+CONSOLE_KINDS = ("file", "pipe", "terminal", "null", "closed", "full")
 SOURCE_FOLDERS = ("", "", "docs", "docs.old", "photos", "v1.2", "sub/deeper", "a.b")
 SOURCE_NAMES = ("index.txt", "page.v2.txt", "a.b.c", "x.", ".txt", "readme", "notes.src",
                 "gallery.txt", "-dash.txt")
@@ -168,7 +171,9 @@ def choose_console(s, rng):
     s.console = rng.choice(CONSOLE_KINDS)
     if s.console == "file":
         s.console_file = rng.choice(CONSOLE_FILES)
-    if s.console != "closed":
+    if s.console == "terminal":
+        s.stderr_kind = "file"  # a second stream to follow beside the terminal would add nothing
+    elif s.console != "closed":
         s.stderr_kind = rng.choice(("file", "pipe"))
 
 
@@ -455,13 +460,49 @@ def run_case(executable, s, root, args, options):
                             s.limits["as_extra"])
     prepare = limit_setter(child_limits(s, outcome.as_limit, options.sanitized),
                            s.console == "closed")
-    command = [executable] + args
+    streams, terminal = open_streams(s, site, harness)
+    try:
+        process = subprocess.Popen([executable] + args, cwd=site, preexec_fn=prepare, **streams)
+    except OSError as error:
+        outcome.start_failure = str(error)
+        process = None
+    for stream in streams.values():
+        if isinstance(stream, int) and stream >= 0:
+            os.close(stream)
+        elif hasattr(stream, "close"):
+            stream.close()
+    if process is None:
+        return outcome
+    if terminal is not None:
+        out, err = read_terminal(process, terminal, outcome, options.timeout)
+    else:
+        out, err = wait_for(process, outcome, options.timeout)
+    outcome.status = process.returncode
+    if s.console == "file":
+        with open(os.path.join(site, s.console_file), "rb") as f:
+            outcome.console = f.read()
+    elif s.console in ("pipe", "terminal"):
+        outcome.console = out
+    if s.stderr_kind == "file":
+        with open(os.path.join(harness, "stderr"), "rb") as f:
+            outcome.errors = f.read()
+    elif s.stderr_kind == "pipe":
+        outcome.errors = err
+    return outcome
+
+
+def open_streams(s, site, harness):
+    """The child's standard streams, and the terminal's controlling side for that console."""
     streams = {"stdin": subprocess.DEVNULL}
-    opened = []
+    terminal = None
     if s.console == "file":
         streams["stdout"] = open(os.path.join(site, s.console_file), "wb")
     elif s.console == "pipe":
         streams["stdout"] = subprocess.PIPE
+    elif s.console == "terminal":
+        terminal, child_side = os.openpty()
+        tty.setraw(child_side)  # line feeds pass as they are
+        streams["stdout"] = child_side
     elif s.console == "null":
         streams["stdout"] = open(os.devnull, "wb")
     elif s.console == "full":
@@ -470,34 +511,39 @@ def run_case(executable, s, root, args, options):
         streams["stderr"] = open(os.path.join(harness, "stderr"), "wb")
     elif s.stderr_kind == "pipe":
         streams["stderr"] = subprocess.PIPE
-    opened = [f for f in streams.values() if hasattr(f, "close")]
+    return streams, terminal
+
+
+def wait_for(process, outcome, timeout):
     try:
-        process = subprocess.Popen(command, cwd=site, preexec_fn=prepare, **streams)
-    except OSError as error:
-        outcome.start_failure = str(error)
-        for f in opened:
-            f.close()
-        return outcome
-    for f in opened:
-        f.close()
-    try:
-        out, err = process.communicate(timeout=options.timeout)
+        return process.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
         outcome.timed_out = True
         process.kill()
-        out, err = process.communicate()
-    outcome.status = process.returncode
-    if s.console == "file":
-        with open(os.path.join(site, s.console_file), "rb") as f:
-            outcome.console = f.read()
-    elif s.console == "pipe":
-        outcome.console = out
-    if s.stderr_kind == "file":
-        with open(os.path.join(harness, "stderr"), "rb") as f:
-            outcome.errors = f.read()
-    elif s.stderr_kind == "pipe":
-        outcome.errors = err
-    return outcome
+        return process.communicate()
+
+
+def read_terminal(process, terminal, outcome, timeout):
+    """Reads what reaches the terminal until its last writer has gone."""
+    deadline = time.monotonic() + timeout
+    received = b""
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            outcome.timed_out = True
+            process.kill()
+            break
+        if select.select([terminal], [], [], min(left, 0.1))[0]:
+            try:
+                chunk = os.read(terminal, 65536)
+            except OSError:  # the child's side is closed: the run has ended
+                break
+            if not chunk:
+                break
+            received += chunk
+    os.close(terminal)
+    process.wait()
+    return received, None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -643,7 +689,8 @@ def replay_script(s, executable, args, limits):
                              for which, value in limits] + ["--"] if limits else []
     command = " ".join(shlex.quote(word) for word in prlimit + [executable] + args)
     console = {"file": "> " + shlex.quote(s.console_file or ""), "pipe": "| cat > ../../console",
-               "null": "> /dev/null", "closed": ">&- 2>&-", "full": "> /dev/full"}[s.console]
+               "null": "> /dev/null", "closed": ">&- 2>&-", "full": "> /dev/full",
+               "terminal": "# run from a terminal"}[s.console]
     errors = {"file": "2> ../../stderr", "pipe": "2> >(cat > ../../stderr)", None: ""}
     redirect = errors[s.stderr_kind] + " " + console if s.console == "pipe" else \
         console + " " + errors[s.stderr_kind]
