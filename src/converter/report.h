@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <new>
 #include <string_view>
 
 #include "directives/conversion.h"
@@ -23,10 +22,11 @@ class ConsoleReport final : public Report {
 
   // Inline, like the composing, for the lines every directive writes.
   void line(std::initializer_list<std::string_view> pieces) override {
-    try {
-      send(line_.compose(0, pieces));
-    } catch (const std::bad_alloc&) {
+    const std::string_view composed = line_.try_compose(0, pieces);
+    if (composed.empty()) {
       send_piece_by_piece(pieces);
+    } else {
+      send(composed);
     }
   }
   void line(std::string_view text) { line({text}); }

@@ -1,5 +1,6 @@
 #include "converter/run_driver.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -20,6 +21,18 @@ constexpr std::string_view kRuleLine = "-------------------------------------";
 
 void report_out_of_memory(std::string_view source_path, ConsoleReport& report) {
   report.error_line({"ERROR: OUT OF MEMORY IN ", source_path});
+}
+
+// A process that cannot allocate this much as the run starts is so short of memory that its
+// runtime could not set aside the room in which a failed allocation is thrown: any attempt at a
+// source could end the process, so none is made.
+constexpr std::size_t kLeastFreeMemory = std::size_t{64} * 1024;
+
+bool has_memory_for_sources() {
+  // malloc, not new: even the nothrow new throws inside the runtime.
+  void* probe = std::malloc(kLeastFreeMemory);
+  std::free(probe);
+  return probe != nullptr;
 }
 
 void convert_source(std::string_view source_path, FileSystem& files, FilesNotToRead& not_to_read,
@@ -65,8 +78,14 @@ void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& con
   report.line("");
   report.line("VUQ TO HTML CONVERTER STARTED");
   report.line(kRuleLine);
+  const bool has_memory = has_memory_for_sources();
   for (std::size_t i = 0; i < sources.count; ++i) {
     const std::string_view source_path = sources.paths[i];
+    if (!has_memory) {
+      report.line({"Converting File ", source_path});
+      report_out_of_memory(source_path, report);
+      continue;
+    }
     try {
       convert_source(source_path, files, consoles, report);
     } catch (const std::bad_alloc&) {

@@ -22,6 +22,7 @@ A case is a folder:
                   full             the device /dev/full, on which every write fails
                   reader-closes N  a pipe whose reader takes N bytes and then closes its end
                   slow-reader      a non-blocking pipe whose reader takes small bites slowly
+                  pipe             a pipe read to its end
                   file NAME        the file NAME in the working directory, emptied before the
                                    run as a shell's redirection does; it is the console, not
                                    one of the files compared
@@ -36,6 +37,8 @@ A case is a folder:
                 under a launcher (which needs room of its own) nor with --no-memory-limit; a
                 second word "needed" marks a case whose outcome depends on the limit, which is
                 skipped where the limit cannot be applied
+  file_size_limit  optional; the largest file the converter may write, in bytes (RLIMIT_FSIZE);
+                a console file is then expected to hold the start of `stdout` that fits
   env           optional; KEY=VALUE lines added to the converter's environment, and -KEY lines
                 that remove KEY from it. Wine puts the registry's variables back into the
                 environment of a program it starts, so with a launcher a removed variable is
@@ -202,11 +205,16 @@ class Converter:
                     removing + windows_path(executable)] + args
         limit = read_case_file(case_dir, "memory_limit")
         self.memory_limit = int(limit.split()[0]) * 1024 if limit and limited else None
+        size_limit = read_case_file(case_dir, "file_size_limit")
+        self.file_size_limit = int(size_limit) if size_limit else None
 
     def start(self, close_console=False, **streams):
         def prepare_child():
             if self.memory_limit:
                 resource.setrlimit(resource.RLIMIT_AS, (self.memory_limit, self.memory_limit))
+            if self.file_size_limit is not None:
+                limit = self.file_size_limit
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
             if close_console:
                 os.close(1)
                 os.close(2)
@@ -238,7 +246,7 @@ def run_converter(converter, scratch, console):
             with open("/dev/full", "wb") as full:
                 status = converter.start(stdout=full, **plain).wait(timeout=600)
             received = b""
-        elif mode in ("reader-closes", "slow-reader"):
+        elif mode in ("reader-closes", "slow-reader", "pipe"):
             status, received = run_with_pipe(converter, mode, value, plain)
         elif mode == "terminal":
             status, received = run_with_terminal(converter, stderr)
@@ -269,7 +277,8 @@ def run_with_pipe(converter, mode, value, streams):
                 if not chunk:
                     break
                 received += chunk
-                time.sleep(0.001)
+                if mode == "slow-reader":
+                    time.sleep(0.001)
     return process.wait(timeout=600), received
 
 
@@ -355,6 +364,8 @@ def run(executable, case_dir, launcher, windows, memory_limits):
             expected_stdout = text_mode(expected_stdout)
         if console[0] == "reader-closes":
             expected_stdout = expected_stdout[:int(console[1])]
+        if console[0] in ("file", "file-outside") and converter.file_size_limit is not None:
+            expected_stdout = expected_stdout[:converter.file_size_limit]
         if console[0] in ("closed", "full"):
             expected_stdout = b""
         if received != expected_stdout:
