@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "platform/utf16.h"
 #else
@@ -111,8 +113,13 @@ bool is_character_console(Descriptor descriptor) {
 }
 
 bool write_console_text(Descriptor descriptor, std::string_view text) {
-  const std::u16string characters = utf16_from_utf8(text);
-  const std::wstring wide(characters.begin(), characters.end());
+  std::wstring wide;
+  try {
+    const std::u16string characters = utf16_from_utf8(text);
+    wide.assign(characters.begin(), characters.end());
+  } catch (const std::bad_alloc&) {
+    return write_all(descriptor, text);  // no memory for the characters: the bytes at least
+  }
   HANDLE handle = system_handle(descriptor);
   std::wstring_view rest = wide;
   while (!rest.empty()) {
