@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/memory_file_system.h"
 #include "support/recording_report.h"
 
@@ -133,6 +134,21 @@ TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnythin
   EXPECT_EQ(report.errors, 1);
   EXPECT_TRUE(files.steps.empty());
   EXPECT_TRUE(files.made_directories.empty());
+}
+
+// On Windows a device would swallow the page; elsewhere a page linked to the null device on
+// purpose is written there.
+TEST_F(OpenOutputFile, APageThatOpensAsADeviceIsRefusedWhereDevicesHaveNames) {
+  files.add_device("HTML//a.html");
+  std::optional<OpenedPage> output = open("a.txt");
+  if (platform::has_device_names()) {
+    EXPECT_FALSE(output);
+    EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS NOT A VALID FILE NAME\n");
+    EXPECT_EQ(files.open_files, 0);
+  } else {
+    EXPECT_TRUE(output);
+    EXPECT_EQ(report.text, "");
+  }
 }
 
 TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {

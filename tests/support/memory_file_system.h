@@ -32,6 +32,12 @@ class MemoryFileSystem : public FileSystem {
     files_[name] = entry;
     return entry.identity;
   }
+  // A device, such as the null device, that a name may lead to.
+  FileIdentity add_device(const std::string& name) {
+    FileIdentity identity = add_file(name);
+    files_[name].regular = false;
+    return identity;
+  }
   void add_directory(const std::string& name) {
     files_[name] = Entry{"", FileIdentity{1, ++last_index_}, true};
   }
