@@ -221,14 +221,13 @@ bool wait_until_writable(Descriptor descriptor) {
   return true;
 }
 
-}  // namespace
-
-bool write_all(Descriptor descriptor, std::string_view bytes) {
-  // Nearly always the whole line goes in one call; the loop is for the rare short write.
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+// What is left after a first write that did not take everything: a short write, a descriptor
+// that is not ready, an interrupted call or a failure.
+bool write_rest(Descriptor descriptor, std::string_view bytes, ssize_t written) {
+  for (;;) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
+      if (bytes.empty()) return true;
     } else if (written == 0) {
       return false;  // a device that takes nothing would be asked for ever
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -236,8 +235,17 @@ bool write_all(Descriptor descriptor, std::string_view bytes) {
     } else if (errno != EINTR) {
       return false;
     }
+    written = ::write(descriptor, bytes.data(), bytes.size());
   }
-  return true;
+}
+
+}  // namespace
+
+bool write_all(Descriptor descriptor, std::string_view bytes) {
+  // Nearly always the whole line goes in one call.
+  const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+  if (written == static_cast<ssize_t>(bytes.size())) return true;
+  return write_rest(descriptor, bytes, written);
 }
 
 bool is_character_console(Descriptor) { return false; }
