@@ -29,8 +29,9 @@ void report_out_of_memory(std::string_view source_path, ConsoleReport& report) {
 constexpr std::size_t kLeastFreeMemory = std::size_t{64} * 1024;
 
 bool has_memory_for_sources() {
-  // malloc, not new: even the nothrow new throws inside the runtime.
-  void* probe = std::malloc(kLeastFreeMemory);
+  // malloc, not new: even the nothrow new throws inside the runtime. The pointer is volatile so
+  // that the compiler cannot drop the pair of calls as unused.
+  void* volatile probe = std::malloc(kLeastFreeMemory);
   std::free(probe);
   return probe != nullptr;
 }

@@ -6,26 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "directives/report.h"
 #include "io/file_system.h"
 #include "io/page_writer.h"
 #include "language/directive_line.h"
 #include "platform/platform.h"
 
 namespace vuq {
-
-// The console report of a run, with its tallies: every line goes out in one write, and every
-// warning and error raises its count by one.
-class Report {
- public:
-  virtual ~Report() = default;
-  // The pieces joined, and a line feed.
-  virtual void line(std::initializer_list<std::string_view> pieces) = 0;
-  // Text that carries its own line feed, written as it is.
-  virtual void message(std::string_view text) = 0;
-  virtual void warning_line(std::string_view text) = 0;
-  virtual void error_line(std::initializer_list<std::string_view> pieces) = 0;
-  virtual void error_message(std::string_view text) = 0;
-};
 
 // Files that a conversion must not read: the page it is writing, whose lines would be copied
 // back into it for ever, and the console, whose report would end up in the page.

@@ -38,7 +38,7 @@ std::size_t find_directive(std::string_view line, const Entry* names, std::size_
   // Each place where the prefix stands is tried against the entries that could still win:
   // those before the best found so far. Most ordinary lines are settled by one search.
   std::size_t first = count;
-  for (std::size_t at = line.find(kDirectivePrefix); at != std::string_view::npos && first > 0;
+  for (std::size_t at = line.find(kDirectivePrefix); at != std::string_view::npos;
        at = line.find(kDirectivePrefix, at + 1)) {
     const std::string_view rest = line.substr(at);
     for (std::size_t entry = 0; entry < first; ++entry) {
@@ -48,6 +48,7 @@ std::size_t find_directive(std::string_view line, const Entry* names, std::size_
         break;
       }
     }
+    if (first == 0) break;  // nothing can come before the first entry: the rest is not searched
   }
   return first;
 }

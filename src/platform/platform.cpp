@@ -222,8 +222,9 @@ bool wait_until_writable(Descriptor descriptor) {
 }
 
 // What is left after a first write that did not take everything: a short write, a descriptor
-// that is not ready, an interrupted call or a failure.
-bool write_rest(Descriptor descriptor, std::string_view bytes, ssize_t written) {
+// that is not ready, an interrupted call or a failure. Kept out of line, so that the common case
+// stays a call and a comparison.
+[[gnu::noinline]] bool write_rest(Descriptor descriptor, std::string_view bytes, ssize_t written) {
   for (;;) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -105,7 +105,7 @@ TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
   EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html"}));
   EXPECT_EQ(report.text, "Creating OUT directory ...\n");
-  EXPECT_EQ(report.errors, 0);
+  EXPECT_EQ(report.error_count(), 0);
 }
 
 TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
@@ -117,7 +117,7 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
   EXPECT_EQ(report.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
-  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.error_count(), 1);
 }
 
 TEST_F(OpenOutputFile, OpensAPathWithParentStepsByItsResolvedName) {
@@ -131,7 +131,7 @@ TEST_F(OpenOutputFile, OpensAPathWithParentStepsByItsResolvedName) {
 TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnything) {
   EXPECT_FALSE(open("../page.txt"));
   EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//../page.html IS OUTSIDE THE OUTPUT DIRECTORY\n");
-  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.error_count(), 1);
   EXPECT_TRUE(files.steps.empty());
   EXPECT_TRUE(files.made_directories.empty());
 }
@@ -156,7 +156,7 @@ TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
   files.add_alias("HTML//a.html", "a.html");
   EXPECT_FALSE(open_output_file("a.html", source, files, report));
   EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
-  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.error_count(), 1);
   EXPECT_EQ(files.content("a.html"), "precious\n");
   EXPECT_EQ(files.open_files, 0);
 }

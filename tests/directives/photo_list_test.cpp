@@ -91,7 +91,7 @@ TEST(ExpandPhotoList, WritesNothingForCountsBelowOne) {
     testing::Capture capture;
     EXPECT_EQ(expand(line, capture), "");
     EXPECT_EQ(capture.report.text, "");
-    EXPECT_EQ(capture.report.errors, 0);
+    EXPECT_EQ(capture.report.error_count(), 0);
   }
 }
 
@@ -99,7 +99,7 @@ TEST(ExpandPhotoList, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Foto_Link()", capture), "");
   EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto\n");
-  EXPECT_EQ(capture.report.errors, 1);
+  EXPECT_EQ(capture.report.error_count(), 1);
 }
 
 TEST(ExpandPhotoList, WriteFailureStopsTheLargestExpansionAtOnce) {

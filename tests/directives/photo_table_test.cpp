@@ -108,7 +108,7 @@ TEST(ExpandPhotoTable, RowLayouts) {
     testing::Capture capture;
     EXPECT_EQ(expand(c.line, capture), c.expected);
     EXPECT_EQ(capture.report.text, "");
-    EXPECT_EQ(capture.report.errors, 0);
+    EXPECT_EQ(capture.report.error_count(), 0);
   }
 }
 
@@ -125,7 +125,7 @@ TEST(ExpandPhotoTable, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Link_Foto_Tab()", capture), "");
   EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto_Tab\n");
-  EXPECT_EQ(capture.report.errors, 1);
+  EXPECT_EQ(capture.report.error_count(), 1);
 }
 
 TEST(ExpandPhotoTable, WriteFailureStopsTheLargestExpansionAtOnce) {

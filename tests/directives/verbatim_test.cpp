@@ -31,7 +31,7 @@ TEST(ExpandExclude, WritesTheArgumentAsOneLine) {
     expand_exclude({"  x VUQ_Exclude(...) y", c.argument}, run.conversion);
     EXPECT_EQ(run.output.text, c.page);
     EXPECT_EQ(run.report.text, c.console);
-    EXPECT_EQ(run.report.errors, 0);
+    EXPECT_EQ(run.report.error_count(), 0);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(ExpandImport, CopiesEveryLineAsItIs) {
     expand_import(argument_line("part.inc"), run.conversion);
     EXPECT_EQ(run.output.text, c.page);
     EXPECT_EQ(run.report.text, "VUQ_Import: part.inc Imported \n");
-    EXPECT_EQ(run.report.errors, 0);
+    EXPECT_EQ(run.report.error_count(), 0);
     EXPECT_EQ(run.files.open_files, 0);
   }
 }
@@ -91,7 +91,7 @@ TEST(ExpandImport, RefusesWhatCannotOrMustNotBeRead) {
     expand_import(argument_line(c.name), run.conversion);
     EXPECT_EQ(run.output.text, "");
     EXPECT_EQ(run.report.text, c.console);
-    EXPECT_EQ(run.report.errors, 1);
+    EXPECT_EQ(run.report.error_count(), 1);
     EXPECT_EQ(run.files.content("HTML//page.html"), "already written\n");
     EXPECT_EQ(run.files.open_files, 0);
   }
@@ -104,7 +104,7 @@ TEST(ExpandImport, ReadFailureStopsTheCopyWithAnError) {
   expand_import(argument_line("broken.inc"), run.conversion);
   EXPECT_EQ(run.output.text, "a\n");
   EXPECT_EQ(run.report.text, "ERROR: FAILED IN READING broken.inc\n");
-  EXPECT_EQ(run.report.errors, 1);
+  EXPECT_EQ(run.report.error_count(), 1);
   EXPECT_EQ(run.files.open_files, 0);
 }
 
