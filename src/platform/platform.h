@@ -29,9 +29,9 @@ struct FileIdentity {
 struct FileInfo {
   FileIdentity identity;
   bool is_directory = false;
-  bool is_regular = false;  // an ordinary file on a disk: not a device, pipe or directory
+  bool is_regular = false;     // an ordinary file on a disk: not a device, pipe or directory
   bool identity_known = true;  // false where the system cannot tell this file from others
-  std::uint64_t size = 0;   // bytes, for an ordinary file, when it was opened
+  std::uint64_t size = 0;      // bytes, for an ordinary file, when it was opened
 };
 
 namespace platform {
