@@ -226,15 +226,14 @@ bool wait_until_writable(Descriptor descriptor) {
 // stays a call and a comparison.
 [[gnu::noinline]] bool write_rest(Descriptor descriptor, std::string_view bytes, ssize_t written) {
   for (;;) {
+    const bool not_ready = written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       if (bytes.empty()) return true;
-    } else if (written == 0) {
-      return false;  // a device that takes nothing would be asked for ever
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    } else if (not_ready) {
       if (!wait_until_writable(descriptor)) return false;
-    } else if (errno != EINTR) {
-      return false;
+    } else if (written == 0 || errno != EINTR) {
+      return false;  // a failure, or a device that takes nothing and would be asked for ever
     }
     written = ::write(descriptor, bytes.data(), bytes.size());
   }
