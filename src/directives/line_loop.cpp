@@ -20,12 +20,12 @@ void convert_directive_line(const Directive& directive, std::string_view text,
 }  // namespace
 
 ReadOutcome convert_lines(ByteSource& source, DirectiveTable table, Conversion& conversion) {
-  return read_lines(source, [&](std::string_view line) {
-    const std::size_t found = find_directive(line, table.entries, table.size);
+  return read_lines(source, [&](const SourceLine& line) {
+    const std::size_t found = find_directive(line.text, table.entries, table.size);
     if (found < table.size) {
-      convert_directive_line(table.entries[found], line, conversion);
+      convert_directive_line(table.entries[found], line.text, conversion);
     } else {
-      conversion.page.write_line(line);
+      conversion.page.copy_line(line);
     }
     return !conversion.page.failed();
   });

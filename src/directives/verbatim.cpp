@@ -39,8 +39,8 @@ void expand_import(const DirectiveLine& line, Conversion& conversion) {
       break;
   }
   PageWriter& page = conversion.page;
-  const ReadOutcome outcome = read_lines(*imported, [&](std::string_view imported_line) {
-    page.write_line(imported_line);
+  const ReadOutcome outcome = read_lines(*imported, [&](const SourceLine& imported_line) {
+    page.copy_line(imported_line);
     return !page.failed();
   });
   if (outcome == ReadOutcome::failed) report.error_line({kReadFailure, name});

@@ -52,6 +52,14 @@ class LineReader {
 
 enum class ReadOutcome { ended, stopped, failed };
 
+// A line of a source, without its line feed, and the same line with the line feed that ends it
+// in the source; the last line has none, and `with_feed` is then empty. A copy can hand on
+// `with_feed` as it stands, in one piece, without composing it anew.
+struct SourceLine {
+  std::string_view text;
+  std::string_view with_feed;
+};
+
 // Hands each line of a source to on_line, which returns false to stop. A final line feed yields
 // one more, empty line, and an empty source yields one empty line. A read that fails ends the
 // reading; the line it was reading is not handed on.
@@ -61,8 +69,12 @@ ReadOutcome read_lines(ByteSource& source, OnLine&& on_line) {
   std::string_view line;
   for (;;) {
     if (!reader.next(line)) return ReadOutcome::failed;
-    if (!on_line(line)) return ReadOutcome::stopped;
-    if (reader.at_end()) return ReadOutcome::ended;
+    const bool last = reader.at_end();
+    // Every line but the last is followed by its line feed in the reader's buffer.
+    const SourceLine source_line{
+        line, last ? std::string_view() : std::string_view(line.data(), line.size() + 1)};
+    if (!on_line(source_line)) return ReadOutcome::stopped;
+    if (last) return ReadOutcome::ended;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "io/channels.h"
 #include "io/line_buffer.h"
+#include "io/line_reader.h"
 
 namespace vuq {
 
@@ -17,6 +18,15 @@ class PageWriter {
   explicit PageWriter(ByteSink& file) : file_(file) {}
 
   void write_line(std::string_view text) { write_indented_line(0, {text}); }
+  // A line of a source as it stands, with or without its line feed: the one it has is written
+  // along with it in the same write, without composing it anew.
+  void copy_line(const SourceLine& line) {
+    if (line.with_feed.empty()) {
+      write_line(line.text);
+    } else if (!failed_ && !file_.write(line.with_feed)) {
+      failed_ = true;
+    }
+  }
   // The pieces are joined into one line.
   void write_line(std::initializer_list<std::string_view> pieces) {
     write_indented_line(0, pieces);

@@ -16,13 +16,15 @@ using Lines = std::vector<std::string>;
 
 struct ReadRun {
   Lines lines;
+  Lines with_feed;
   ReadOutcome outcome;
 };
 
 ReadRun read_all(ByteSource& source) {
   ReadRun run;
-  run.outcome = read_lines(source, [&](std::string_view line) {
-    run.lines.emplace_back(line);
+  run.outcome = read_lines(source, [&](const SourceLine& line) {
+    run.lines.emplace_back(line.text);
+    run.with_feed.emplace_back(line.with_feed);
     return true;
   });
   return run;
@@ -50,6 +52,11 @@ TEST(ReadLines, FollowsTheEndOfFileRuleWhateverTheBlockSize) {
       ReadRun run = read_all(source);
       EXPECT_EQ(run.lines, c.lines);
       EXPECT_EQ(run.outcome, ReadOutcome::ended);
+      // Every line but the last comes with the line feed that ends it.
+      Lines with_feed;
+      for (const std::string& line : c.lines) with_feed.push_back(line + "\n");
+      with_feed.back().clear();
+      EXPECT_EQ(run.with_feed, with_feed);
     }
   }
 }
@@ -87,7 +94,7 @@ TEST(ReadLines, ReadFailureEndsWithoutThePartialLine) {
 TEST(ReadLines, StopsWhenAskedAndReadsNoFurther) {
   testing::MemorySource source("a\nb\nc\n", 2);
   int seen = 0;
-  ReadOutcome outcome = read_lines(source, [&](std::string_view) { return ++seen < 2; });
+  ReadOutcome outcome = read_lines(source, [&](const SourceLine&) { return ++seen < 2; });
   EXPECT_EQ(outcome, ReadOutcome::stopped);
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(source.reads, 2);
