@@ -38,10 +38,6 @@ class SystemWritableFile final : public WritableFile {
   OpenDescriptor file_;
 };
 
-}  // namespace
-
-namespace {
-
 // The system takes a name up to its first NUL byte, which would open some other file.
 bool can_be_named(const std::string& name) { return name.find('\0') == std::string::npos; }
 
