@@ -43,8 +43,11 @@ std::optional<std::string> without_parent_steps(std::string_view relative_path,
   bool climbs_out = false;
   for_each_part(relative_path, separators, [&](std::string_view part) {
     if (part == "..") {
-      if (kept.empty()) climbs_out = true;
-      if (!kept.empty()) kept.pop_back();
+      if (kept.empty()) {
+        climbs_out = true;
+      } else {
+        kept.pop_back();
+      }
     } else if (!part.empty() && part != ".") {
       kept.push_back(part);
     }
@@ -57,6 +60,14 @@ std::optional<std::string> without_parent_steps(std::string_view relative_path,
   }
   return joined;
 }
+
+namespace {
+
+void report_invalid_name(std::string_view path, Report& report) {
+  report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
+}
+
+}  // namespace
 
 std::optional<OpenedPage> open_output_file(std::string_view source_path, const FileIdentity& source,
                                            FileSystem& files, Report& report) {
@@ -71,7 +82,7 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
   }
   // A device would take the page, and a ':' put it in a stream or on another drive.
   if (platform::has_device_names() && !is_valid_output_name(below)) {
-    report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
+    report_invalid_name(path, report);
     return std::nullopt;
   }
   const std::string opened_name =
@@ -83,7 +94,7 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
     file = files.open_for_writing(opened_name);
   }
   if (file && platform::has_device_names() && !file->info().is_regular) {
-    report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
+    report_invalid_name(path, report);
     return std::nullopt;
   }
   if (file && file->info().identity == source) {

@@ -65,11 +65,16 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
     // closed as any other and the next source can go on.
     report_out_of_memory(source_path, report);
   }
+  // A failed write is reported before the rule line, a failure that shows only on closing after
+  // it; a page is reported once.
+  const auto report_failed_page = [&] {
+    report.error_line({"ERROR: FAILED IN WRITING ", output->path});
+  };
   const bool written = !page.failed();
-  if (!written) report.error_line({"ERROR: FAILED IN WRITING ", output->path});
+  if (!written) report_failed_page();
   report.line(kRuleLine);
   page.close();  // the page before the source
-  if (written && page.failed()) report.error_line({"ERROR: FAILED IN WRITING ", output->path});
+  if (written && page.failed()) report_failed_page();
 }
 
 }  // namespace
