@@ -63,45 +63,96 @@ std::optional<std::string> without_parent_steps(std::string_view relative_path,
 
 namespace {
 
-void report_invalid_name(std::string_view path, Report& report) {
-  report.error_line({"ERROR: OUTPUT FILE ", path, " IS NOT A VALID FILE NAME"});
+void report_refused(std::string_view path, std::string_view why, Report& report) {
+  report.error_line({"ERROR: OUTPUT FILE ", path, why});
+}
+
+constexpr std::string_view kOutside = " IS OUTSIDE THE OUTPUT DIRECTORY";
+constexpr std::string_view kNotARegularFile = " IS NOT A REGULAR FILE";
+
+// The folder below the output directory that a page goes into, named as the file system takes
+// it; none for a page in the output directory itself.
+std::optional<std::string> page_folder(std::string_view resolved_below) {
+  const std::size_t last = resolved_below.find_last_of(platform::path_separators());
+  if (last == std::string_view::npos) return std::nullopt;
+  std::string folder(kOutputDirectoryName);
+  folder.push_back('/');
+  folder.append(resolved_below.substr(0, last));
+  return folder;
+}
+
+// Opens the page, making the output directory and trying once more when a first attempt fails
+// for a reason that a missing directory could explain.
+WritableOpening open_page(const std::string& name, FileSystem& files, Report& report) {
+  WritableOpening opening = files.open_for_writing(name);
+  if (!opening.file && opening.failure == WriteFailure::other) {
+    files.make_directory(std::string(kOutputDirectoryName));
+    report.line({"Creating OUT directory ..."});
+    opening = files.open_for_writing(name);
+  }
+  return opening;
 }
 
 }  // namespace
 
 std::optional<OpenedPage> open_output_file(std::string_view source_path, const FileIdentity& source,
-                                           FileSystem& files, Report& report) {
+                                           const FilesNotToRead& not_to_read, FileSystem& files,
+                                           Report& report) {
   std::string path = output_path_for(source_path);
   const std::string_view below = std::string_view(path).substr(output_directory.size());
   // A ".." is applied to the text, so that a link inside the output directory cannot lead the
   // page out of it: the system would follow the link before it applied the "..".
   std::optional<std::string> resolved = without_parent_steps(below, platform::path_separators());
   if (!resolved) {
-    report.error_line({"ERROR: OUTPUT FILE ", path, " IS OUTSIDE THE OUTPUT DIRECTORY"});
+    report_refused(path, kOutside, report);
     return std::nullopt;
   }
   // A device would take the page, and a ':' put it in a stream or on another drive.
   if (platform::has_device_names() && !is_valid_output_name(below)) {
-    report_invalid_name(path, report);
+    report_refused(path, " IS NOT A VALID FILE NAME", report);
+    return std::nullopt;
+  }
+  // The output directory itself may be a link (to a web server's folder, say), but a folder
+  // below it that a site brought along may not lead the page anywhere else.
+  const std::optional<std::string> folder = page_folder(*resolved);
+  if (folder && files.leads_outside(*folder, std::string(kOutputDirectoryName))) {
+    report_refused(path, kOutside, report);
     return std::nullopt;
   }
   const std::string opened_name =
       *resolved == below ? path : std::string(kOutputDirectoryName) + "/" + *resolved;
-  std::unique_ptr<WritableFile> file = files.open_for_writing(opened_name);
+  WritableOpening opening = open_page(opened_name, files, report);
+  std::unique_ptr<WritableFile>& file = opening.file;
   if (!file) {
-    files.make_directory(std::string(kOutputDirectoryName));
-    report.line({"Creating OUT directory ..."});
-    file = files.open_for_writing(opened_name);
-  }
-  if (file && platform::has_device_names() && !file->info().is_regular) {
-    report_invalid_name(path, report);
+    switch (opening.failure) {
+      case WriteFailure::link:
+        report_refused(path, " IS A LINK", report);
+        break;
+      case WriteFailure::not_a_file:
+        report_refused(path, kNotARegularFile, report);
+        break;
+      case WriteFailure::none:
+      case WriteFailure::other:
+        report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
+        break;
+    }
     return std::nullopt;
   }
-  if (file && file->info().identity == source) {
-    report.error_line({"ERROR: OUTPUT FILE ", path, " IS THE SOURCE FILE"});
+  // Checked before anything is written: the page and the report would write over each other.
+  const FileInfo& info = file->info();
+  if (not_to_read.is_console(info.identity)) {
+    report_refused(path, " IS THE CONSOLE OUTPUT", report);
     return std::nullopt;
   }
-  if (!file || !file->empty()) {
+  if (!info.is_regular) {
+    report_refused(path, kNotARegularFile, report);
+    return std::nullopt;
+  }
+  if (info.identity == source) {
+    report_refused(path, " IS THE SOURCE FILE", report);
+    return std::nullopt;
+  }
+  if (!file->empty()) {
     report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
     return std::nullopt;
   }

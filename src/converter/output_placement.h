@@ -33,12 +33,14 @@ struct OpenedPage {
 };
 
 // Opens the page of an opened source. When the first attempt fails, the output directory is made
-// and the page tried once more. A page that leads out of the output directory, or on Windows names
-// a device or holds a ':', is refused before anything is opened; on Windows a page that opens as
-// anything but a disk file is refused and closed unwritten. The page is emptied only once it is
-// known not to be the source itself. On failure the error is reported and counted and no page is
+// and the page tried once more. A page that leads out of the output directory (by a ".." or
+// through a link to a folder elsewhere), or on Windows names a device or holds a ':', is refused
+// before anything is opened; a page that is a link, is no regular file (a device, a pipe), or is
+// the console or the source itself is refused and closed unwritten. The page is emptied only
+// once it has passed all of these. On failure the error is reported and counted and no page is
 // returned.
 std::optional<OpenedPage> open_output_file(std::string_view source_path, const FileIdentity& source,
-                                           FileSystem& files, Report& report);
+                                           const FilesNotToRead& not_to_read, FileSystem& files,
+                                           Report& report);
 
 }  // namespace vuq

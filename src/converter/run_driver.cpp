@@ -36,6 +36,22 @@ bool has_memory_for_sources() {
   return probe != nullptr;
 }
 
+// The page is not to be read while its source is converted, and only then: once closed, it is a
+// file like any other, which a later source may name.
+class PageBeingWritten {
+ public:
+  PageBeingWritten(FilesNotToRead& not_to_read, const FileIdentity& page)
+      : not_to_read_(not_to_read) {
+    not_to_read_.set_page(page);
+  }
+  PageBeingWritten(const PageBeingWritten&) = delete;
+  PageBeingWritten& operator=(const PageBeingWritten&) = delete;
+  ~PageBeingWritten() { not_to_read_.forget_page(); }
+
+ private:
+  FilesNotToRead& not_to_read_;
+};
+
 void convert_source(std::string_view source_path, FileSystem& files, FilesNotToRead& not_to_read,
                     ConsoleReport& report) {
   report.line({"Converting File ", source_path});
@@ -44,17 +60,17 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
     report.error_line({"ERROR: ", source_path, " NOT FOUND"});
     return;
   }
-  const FileIdentity& source_identity = source->info().identity;
   // Its lines name directives, so converting it would write more of them into itself.
-  if (not_to_read.kind_of(source_identity) == FilesNotToRead::Kind::console) {
+  if (not_to_read.kind_of(source->info()) == FilesNotToRead::Kind::console) {
     report.error_line({"ERROR: SOURCE FILE ", source_path, " IS THE CONSOLE OUTPUT"});
     return;
   }
-  std::optional<OpenedPage> output = open_output_file(source_path, source_identity, files, report);
+  std::optional<OpenedPage> output =
+      open_output_file(source_path, source->info().identity, not_to_read, files, report);
   if (!output) return;
 
   PageWriter page(*output->file);
-  not_to_read.set_page(output->file->info().identity);
+  const PageBeingWritten page_not_to_read(not_to_read, output->file->info().identity);
   Conversion conversion{page, report, files, not_to_read};
   try {
     if (convert_lines(*source, directive_table(), conversion) == ReadOutcome::failed) {
@@ -116,6 +132,10 @@ int run(int argc, const char* const* argv) {
        {platform::kStandardOutput, platform::kStandardError}) {
     std::optional<FileInfo> console_file = platform::file_info(console_descriptor);
     if (console_file && console_file->identity_known) consoles.add_console(console_file->identity);
+  }
+  std::optional<FileInfo> standard_input = platform::file_info(platform::kStandardInput);
+  if (standard_input && standard_input->identity_known) {
+    consoles.set_standard_input(standard_input->identity);
   }
   convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, consoles,
                   report);

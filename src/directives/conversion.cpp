@@ -8,10 +8,15 @@ void FilesNotToRead::add_console(const FileIdentity& file) {
   if (console_count_ < consoles_.size()) consoles_[console_count_++] = file;
 }
 
-FilesNotToRead::Kind FilesNotToRead::kind_of(const FileIdentity& file) const {
-  if (page_ == file) return Kind::page;
+bool FilesNotToRead::is_console(const FileIdentity& file) const {
   const auto consoles_end = consoles_.begin() + static_cast<std::ptrdiff_t>(console_count_);
-  if (std::find(consoles_.begin(), consoles_end, file) != consoles_end) return Kind::console;
+  return std::find(consoles_.begin(), consoles_end, file) != consoles_end;
+}
+
+FilesNotToRead::Kind FilesNotToRead::kind_of(const FileInfo& file) const {
+  if (is_console(file.identity)) return Kind::console;
+  if (file.is_terminal && standard_input_ != file.identity) return Kind::console;
+  if (page_ == file.identity) return Kind::page;
   return Kind::none;
 }
 

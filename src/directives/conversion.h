@@ -21,14 +21,23 @@ class FilesNotToRead {
 
   // Standard output and standard error, whatever kind of file each is.
   void add_console(const FileIdentity& file);
+  // Standard input, the one terminal that may be read: it is where the user chose to type.
+  void set_standard_input(const FileIdentity& file) { standard_input_ = file; }
+  // The page of the source being converted, until its source ends.
   void set_page(const FileIdentity& file) { page_ = file; }
+  void forget_page() { page_.reset(); }
 
-  Kind kind_of(const FileIdentity& file) const;
+  bool is_console(const FileIdentity& file) const;
+  // The console first, whatever else the file is: a page that is also the console is read as
+  // the console. A terminal other than standard input counts as the console too, since it
+  // would wait for the keyboard for ever and put what is typed into the page.
+  Kind kind_of(const FileInfo& file) const;
 
  private:
   // Held in place, so that a run short of memory can still start.
   std::array<FileIdentity, 2> consoles_;
   std::size_t console_count_ = 0;
+  std::optional<FileIdentity> standard_input_;
   std::optional<FileIdentity> page_;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "io/channels.h"
 #include "platform/platform.h"
@@ -23,6 +25,12 @@ class WritableFile : public ByteSink {
   virtual bool empty() = 0;
 };
 
+// A file opened for writing, or why it was not.
+struct WritableOpening {
+  std::unique_ptr<WritableFile> file;  // none when it was not opened
+  WriteFailure failure = WriteFailure::other;
+};
+
 // Where files are opened by name and the output directory is made. The program uses the one
 // over the operating system; tests use one in memory that records every step and can fail any
 // of them.
@@ -31,8 +39,13 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // None when the file cannot be opened or is a directory.
   virtual std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) = 0;
-  // Created when missing, not yet emptied; none when it cannot be opened.
-  virtual std::unique_ptr<WritableFile> open_for_writing(const std::string& name) = 0;
+  // Created when missing, not yet emptied. A name that is a link is not followed, and a pipe is
+  // not waited for: each is refused, with its reason.
+  virtual WritableOpening open_for_writing(const std::string& name) = 0;
+  // True when `folder`, named below `root`, lies outside root's real location once every link
+  // on its way is followed, and when a folder that is there cannot be told to lie inside; false
+  // when it is missing.
+  virtual bool leads_outside(const std::string& folder, const std::string& root) = 0;
   // Whether it worked shows when a file is next opened in it.
   virtual void make_directory(const std::string& name) = 0;
 };
@@ -41,8 +54,13 @@ class FileSystem {
 class SystemFileSystem final : public FileSystem {
  public:
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
-  std::unique_ptr<WritableFile> open_for_writing(const std::string& name) override;
+  WritableOpening open_for_writing(const std::string& name) override;
+  bool leads_outside(const std::string& folder, const std::string& root) override;
   void make_directory(const std::string& name) override;
+
+ private:
+  // The answers found so far, by folder and root: a site has few folders and many pages.
+  std::map<std::pair<std::string, std::string>, bool> folders_outside_;
 };
 
 }  // namespace vuq

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -51,9 +54,78 @@ Descriptor open_for_reading(const std::string& path) {
   return _open(path.c_str(), _O_RDONLY | _O_TEXT | _O_NOINHERIT);
 }
 
-Descriptor open_for_writing(const std::string& path) {
-  return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE create_for_writing(const std::string& path, DWORD flags) {
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
+
+// A symbolic link or a junction: a name that stands for another.
+bool is_link(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
+bool has_reparse_point(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace
+
+// The name's last component is opened itself, not what it may lead to, so that a link is seen
+// for what it is. Any other reparse point (a file kept in the cloud, say) is opened again as
+// usual, so that its own handler serves it.
+WriteOpening open_for_writing(const std::string& path) {
+  HANDLE handle = create_for_writing(path, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (handle == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
+  if (has_reparse_point(handle)) {
+    const bool link = is_link(handle);
+    CloseHandle(handle);
+    if (link) return {kNoDescriptor, WriteFailure::link};
+    handle = create_for_writing(path, 0);
+    if (handle == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
+  }
+  const Descriptor descriptor =
+      _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_TEXT);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return {kNoDescriptor, WriteFailure::other};
+  }
+  return {descriptor, WriteFailure::none};
+}
+
+RealPath real_path(const std::string& path) {
+  // Any file or folder, opened for no access at all: only to ask for its name.
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+  }
+  const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closing(handle, CloseHandle);
+  RealPath result;
+  // The size asked first: a long path has no bound worth a buffer. The answer counts the final
+  // NUL on Windows, and not under wine, so one more byte serves both.
+  const DWORD size = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
+  if (size == 1) return result;
+  result.path.resize(size);
+  const DWORD written =
+      GetFinalPathNameByHandleA(handle, result.path.data(), size, FILE_NAME_NORMALIZED);
+  if (written == 0 || written >= size) return {};
+  result.path.resize(written);
+  result.outcome = RealPath::Outcome::found;
+  return result;
+}
+
+void wait_for_reads(Descriptor) {}  // opened as Windows always opens: reads wait
 
 bool truncate_file(Descriptor descriptor) { return _chsize_s(descriptor, 0) == 0; }
 
@@ -86,6 +158,12 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
     info.identity_known = false;  // a console or a pipe, which no name opens again
   }
   info.is_regular = on_disk && !info.is_directory;
+  // The console and a serial port wait for the keyboard or the line; the null device does not.
+  DWORD mode = 0;
+  DCB port{};
+  port.DCBlength = sizeof port;
+  info.is_terminal = GetFileType(handle) == FILE_TYPE_CHAR &&
+                     (GetConsoleMode(handle, &mode) || GetCommState(handle, &port));
   return info;
 }
 
@@ -165,20 +243,54 @@ std::string_view path_separators() { return "/"; }
 
 bool has_device_names() { return false; }
 
+// O_NONBLOCK: a pipe opens at once, even before anyone writes to it. O_NOCTTY: a terminal that
+// is opened never becomes the process's controlling terminal.
 Descriptor open_for_reading(const std::string& path) {
   Descriptor descriptor;
   do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
 }
 
-Descriptor open_for_writing(const std::string& path) {
+void wait_for_reads(Descriptor descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags != -1) static_cast<void>(::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK));
+}
+
+namespace {
+
+// What the name is that could not be opened; asked only after a failure.
+WriteFailure why_not_opened(const std::string& path) {
+  struct stat facts {};
+  if (::lstat(path.c_str(), &facts) != 0) return WriteFailure::other;
+  if (S_ISLNK(facts.st_mode)) return WriteFailure::link;
+  if (S_ISREG(facts.st_mode) || S_ISDIR(facts.st_mode)) return WriteFailure::other;
+  return WriteFailure::not_a_file;  // a pipe without a reader, a socket, a device
+}
+
+}  // namespace
+
+// O_NONBLOCK: a pipe either opens at once or fails for want of a reader, instead of waiting for
+// one; the regular files that are written take no notice of it.
+WriteOpening open_for_writing(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   Descriptor descriptor;
   do {
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    descriptor = ::open(path.c_str(), kFlags, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
+  if (descriptor >= 0) return {descriptor, WriteFailure::none};
+  return {kNoDescriptor, why_not_opened(path)};
+}
+
+RealPath real_path(const std::string& path) {
+  const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
+                                                        std::free);
+  if (!resolved) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+  }
+  return {RealPath::Outcome::found, resolved.get()};
 }
 
 bool truncate_file(Descriptor descriptor) {
@@ -197,6 +309,7 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
   info.identity.index = static_cast<std::uint64_t>(facts.st_ino);
   info.is_directory = S_ISDIR(facts.st_mode);
   info.is_regular = S_ISREG(facts.st_mode);
+  info.is_terminal = S_ISCHR(facts.st_mode) && ::isatty(descriptor) == 1;
   info.size = static_cast<std::uint64_t>(facts.st_size);
   return info;
 }

@@ -30,14 +30,21 @@ struct FileInfo {
   FileIdentity identity;
   bool is_directory = false;
   bool is_regular = false;     // an ordinary file on a disk: not a device, pipe or directory
+  bool is_terminal = false;    // a terminal or console, which waits for the keyboard when read
   bool identity_known = true;  // false where the system cannot tell this file from others
   std::uint64_t size = 0;      // bytes, for an ordinary file, when it was opened
 };
+
+// Why a file was not opened for writing. Most reasons are alike to the program (a folder that is
+// missing, no permission); a name that is a link, or a file that is no regular one, is refused
+// for what it is.
+enum class WriteFailure { none, other, link, not_a_file };
 
 namespace platform {
 
 using Descriptor = int;
 inline constexpr Descriptor kNoDescriptor = -1;
+inline constexpr Descriptor kStandardInput = 0;
 inline constexpr Descriptor kStandardOutput = 1;
 inline constexpr Descriptor kStandardError = 2;
 
@@ -47,10 +54,28 @@ std::string_view path_separators();
 // alternate data stream: on Windows.
 bool has_device_names();
 
-// kNoDescriptor when the file cannot be opened.
+// kNoDescriptor when the file cannot be opened. A pipe is not waited for: one that no program
+// writes reads as empty, once wait_for_reads() has made its reads wait for data.
 Descriptor open_for_reading(const std::string& path);
-// Creates a missing file; an existing one keeps its content until truncate_file().
-Descriptor open_for_writing(const std::string& path);
+// Makes reads of what open_for_reading() opened wait for data, as reads usually do: needed for a
+// pipe, a terminal or a device, never for a regular file.
+void wait_for_reads(Descriptor descriptor);
+struct WriteOpening {
+  Descriptor descriptor = kNoDescriptor;
+  WriteFailure failure = WriteFailure::other;  // none when the descriptor is open
+};
+
+// Creates a missing file; an existing one keeps its content until truncate_file(). A link at
+// the path's last component is not followed, and a pipe is not waited for: each is refused.
+WriteOpening open_for_writing(const std::string& path);
+struct RealPath {
+  enum class Outcome { found, missing, unknown };
+  Outcome outcome = Outcome::unknown;  // unknown: the path is there, but could not be resolved
+  std::string path;                    // when found
+};
+
+// The path with every link followed and every "." and ".." applied, as the system names it.
+RealPath real_path(const std::string& path);
 bool truncate_file(Descriptor descriptor);
 std::optional<FileInfo> file_info(Descriptor descriptor);
 

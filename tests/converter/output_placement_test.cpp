@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "support/memory_file_system.h"
 #include "support/recording_report.h"
 
@@ -80,10 +79,11 @@ class OpenOutputFile : public ::testing::Test {
   std::optional<OpenedPage> open(const std::string& source_path) {
     const FileIdentity source = files.add_file(source_path, "source");
     files.steps.clear();
-    return open_output_file(source_path, source, files, report);
+    return open_output_file(source_path, source, not_to_read, files, report);
   }
 
   testing::MemoryFileSystem files;
+  FilesNotToRead not_to_read;
   testing::RecordingReport report;
 };
 
@@ -113,7 +113,8 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
   files.fail_make_directory = true;
   EXPECT_FALSE(open("docs/page.txt"));
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
-  EXPECT_EQ(files.steps, (Steps{"write HTML//docs/page.html", "write HTML//docs/page.html"}));
+  EXPECT_EQ(files.steps, (Steps{"place HTML/docs in HTML", "write HTML//docs/page.html",
+                                "write HTML//docs/page.html"}));
   EXPECT_EQ(report.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
@@ -136,25 +137,48 @@ TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnythin
   EXPECT_TRUE(files.made_directories.empty());
 }
 
-// On Windows a device would swallow the page; elsewhere a page linked to the null device on
-// purpose is written there.
-TEST_F(OpenOutputFile, APageThatOpensAsADeviceIsRefusedWhereDevicesHaveNames) {
-  files.add_device("HTML//a.html");
-  std::optional<OpenedPage> output = open("a.txt");
-  if (platform::has_device_names()) {
-    EXPECT_FALSE(output);
-    EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS NOT A VALID FILE NAME\n");
+// Each of these would put the page, or the bytes it writes over, somewhere it must not go.
+TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"a device", "dev.txt", "ERROR: OUTPUT FILE HTML//dev.html IS NOT A REGULAR FILE\n"},
+      {"a pipe without a reader", "pipe.txt",
+       "ERROR: OUTPUT FILE HTML//pipe.html IS NOT A REGULAR FILE\n"},
+      {"a link", "link.txt", "ERROR: OUTPUT FILE HTML//link.html IS A LINK\n"},
+      {"the console", "log.txt", "ERROR: OUTPUT FILE HTML//log.html IS THE CONSOLE OUTPUT\n"},
+      {"in a folder that leads outside", "away/a.txt",
+       "ERROR: OUTPUT FILE HTML//away/a.html IS OUTSIDE THE OUTPUT DIRECTORY\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MemoryFileSystem files;
+    FilesNotToRead not_to_read;
+    testing::RecordingReport report;
+    files.add_device("HTML//dev.html");
+    files.refuse_writing["HTML//pipe.html"] = WriteFailure::not_a_file;
+    files.refuse_writing["HTML//link.html"] = WriteFailure::link;
+    not_to_read.add_console(files.add_file("HTML//log.html", "the report so far\n"));
+    files.folders_outside.insert("HTML/away");
+    files.add_file("HTML//away/a.html", "someone else's\n");
+    const FileIdentity source = files.add_file(c.source, "source");
+    EXPECT_FALSE(open_output_file(c.source, source, not_to_read, files, report));
+    EXPECT_EQ(report.text, c.console);
+    EXPECT_EQ(report.error_count(), 1);
+    EXPECT_TRUE(files.made_directories.empty());
+    EXPECT_EQ(files.content("HTML//log.html"), "the report so far\n");
+    EXPECT_EQ(files.content("HTML//away/a.html"), "someone else's\n");
     EXPECT_EQ(files.open_files, 0);
-  } else {
-    EXPECT_TRUE(output);
-    EXPECT_EQ(report.text, "");
   }
 }
 
 TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
   const FileIdentity source = files.add_file("a.html", "precious\n");
   files.add_alias("HTML//a.html", "a.html");
-  EXPECT_FALSE(open_output_file("a.html", source, files, report));
+  EXPECT_FALSE(open_output_file("a.html", source, not_to_read, files, report));
   EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
   EXPECT_EQ(report.error_count(), 1);
   EXPECT_EQ(files.content("a.html"), "precious\n");

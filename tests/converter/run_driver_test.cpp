@@ -120,6 +120,22 @@ TEST_F(RunDriver, RefusesASourceThatIsTheConsole) {
   EXPECT_EQ(files.steps, (Steps{"read log.txt", "close log.txt"}));
 }
 
+// Once its source has ended, a page is a file like any other: a later source may import it.
+TEST_F(RunDriver, APageIsNotToBeReadOnlyWhileItsSourceIsConverted) {
+  files.add_file("a.txt", "made by a\nVUQ_Import(HTML//a.html)");
+  files.add_file("b.txt", "VUQ_Import(HTML//a.html)");
+  EXPECT_EQ(run({"a.txt", "b.txt"}), kStart +
+                                         "Converting File a.txt\n"
+                                         "Found Command: VUQ_Import\n"
+                                         "ERROR: File HTML//a.html is the output file\n" +
+                                         kRule +
+                                         "Converting File b.txt\n"
+                                         "Found Command: VUQ_Import\n"
+                                         "VUQ_Import: HTML//a.html Imported \n" +
+                                         kRule + summary(0, 1));
+  EXPECT_EQ(files.content("HTML//b.html"), "made by a\n\n");
+}
+
 TEST_F(RunDriver, CountsAddUpOverTheSources) {
   files.add_file("a.txt", "VUQ_Import(a;b)\nVUQ_Foto_Link()");
   files.add_file("b.txt", "VUQ_Import(c;d)");

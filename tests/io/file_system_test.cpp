@@ -11,6 +11,15 @@
 
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#endif
+
 namespace vuq {
 namespace {
 
@@ -38,7 +47,7 @@ TEST_F(SystemFiles, OpensForReadingOnlyFilesThatExistAndAreNoDirectory) {
 TEST_F(SystemFiles, OpeningForWritingCreatesButEmptiesOnlyWhenAsked) {
   testing::write_file("old.html", "old content");
   {
-    std::unique_ptr<WritableFile> file = files.open_for_writing("old.html");
+    std::unique_ptr<WritableFile> file = files.open_for_writing("old.html").file;
     ASSERT_TRUE(file);
     EXPECT_EQ(testing::read_file("old.html"), "old content");
     EXPECT_EQ(file->info().size, 11u);
@@ -47,14 +56,14 @@ TEST_F(SystemFiles, OpeningForWritingCreatesButEmptiesOnlyWhenAsked) {
     EXPECT_TRUE(file->close());
   }
   EXPECT_EQ(testing::read_file("old.html"), testing::text_file("new\n"));
-  EXPECT_TRUE(files.open_for_writing("fresh.html"));
+  EXPECT_TRUE(files.open_for_writing("fresh.html").file);
   EXPECT_TRUE(std::filesystem::exists("fresh.html"));
-  EXPECT_FALSE(files.open_for_writing("no/such/folder/x.html"));
+  EXPECT_FALSE(files.open_for_writing("no/such/folder/x.html").file);
 }
 
 TEST_F(SystemFiles, ReadsBackWhatWasWrittenAsText) {
   {
-    std::unique_ptr<WritableFile> file = files.open_for_writing("lines.txt");
+    std::unique_ptr<WritableFile> file = files.open_for_writing("lines.txt").file;
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->write("one\n"));
     ASSERT_TRUE(file->write("two\n"));
@@ -78,7 +87,7 @@ TEST_F(SystemFiles, IdentityIsTheFileHoweverItIsNamed) {
   }
   EXPECT_NE(read("other.html")->info().identity, page);
   EXPECT_TRUE(read("other.html")->info().is_regular);
-  EXPECT_EQ(files.open_for_writing("HTML/page.html")->info().identity, page);
+  EXPECT_EQ(files.open_for_writing("HTML/page.html").file->info().identity, page);
 #ifndef _WIN32
   std::filesystem::create_symlink("HTML/page.html", "link.html");
   EXPECT_EQ(read("link.html")->info().identity, page);
@@ -87,10 +96,97 @@ TEST_F(SystemFiles, IdentityIsTheFileHoweverItIsNamed) {
 
 #ifndef _WIN32
 TEST_F(SystemFiles, DevicesAreNotRegularAndNeedNoEmptying) {
-  std::unique_ptr<WritableFile> null_device = files.open_for_writing("/dev/null");
+  std::unique_ptr<WritableFile> null_device = files.open_for_writing("/dev/null").file;
   ASSERT_TRUE(null_device);
   EXPECT_FALSE(null_device->info().is_regular);
   EXPECT_TRUE(null_device->empty());
+}
+#endif
+
+TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) {
+  std::filesystem::create_directories("HTML/docs/deeper");
+  EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
+  EXPECT_FALSE(files.leads_outside("HTML//docs/./deeper", "HTML"));
+  EXPECT_FALSE(files.leads_outside("HTML/missing", "HTML"));  // an open in it fails anyway
+#ifndef _WIN32
+  std::filesystem::create_directories("elsewhere/docs");
+  std::filesystem::create_directory_symlink("../elsewhere", "HTML/away");
+  std::filesystem::create_directory_symlink("docs", "HTML/inside");
+  // A folder whose name begins as the root's does.
+  std::filesystem::create_directory_symlink("../HTMLx", "HTML/sibling");
+  std::filesystem::create_directory("HTMLx");
+  EXPECT_TRUE(files.leads_outside("HTML/away", "HTML"));
+  EXPECT_TRUE(files.leads_outside("HTML/away/docs", "HTML"));
+  EXPECT_TRUE(files.leads_outside("HTML/sibling", "HTML"));
+  EXPECT_FALSE(files.leads_outside("HTML/inside", "HTML"));
+  // The output directory itself may be a link: what lies below its target is inside.
+  std::filesystem::create_directory_symlink("elsewhere", "public");
+  EXPECT_FALSE(files.leads_outside("public/docs", "public"));
+#endif
+}
+
+#ifndef _WIN32
+// A site from elsewhere may bring links and pipes where its pages go.
+TEST_F(SystemFiles, RefusesToWriteThroughALinkOrIntoAPipeWithoutWaiting) {
+  std::filesystem::create_directory("outside");
+  testing::write_file("outside/victim", "precious\n");
+  std::filesystem::create_symlink("outside/victim", "link.html");
+  std::filesystem::create_symlink("outside/nothing-yet", "dangling.html");
+  ASSERT_EQ(::mkfifo("pipe.html", 0666), 0);
+  struct Case {
+    const char* name;
+    WriteFailure failure;
+  };
+  const Case cases[] = {
+      {"link.html", WriteFailure::link},
+      {"dangling.html", WriteFailure::link},
+      {"pipe.html", WriteFailure::not_a_file},
+      {"missing/page.html", WriteFailure::other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WritableOpening opening = files.open_for_writing(c.name);
+    EXPECT_FALSE(opening.file);
+    EXPECT_EQ(opening.failure, c.failure);
+  }
+  EXPECT_EQ(testing::read_file("outside/victim"), "precious\n");
+  EXPECT_FALSE(std::filesystem::exists("outside/nothing-yet"));
+  // A pipe that someone reads opens, and shows that it is no regular file.
+  const int reader = ::open("pipe.html", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const WritableOpening opening = files.open_for_writing("pipe.html");
+  ASSERT_TRUE(opening.file);
+  EXPECT_FALSE(opening.file->info().is_regular);
+  ::close(reader);
+}
+#endif
+
+#ifndef _WIN32
+TEST_F(SystemFiles, APipeThatNoOneWritesOpensAtOnceAndReadsAsEmpty) {
+  ASSERT_EQ(::mkfifo("pipe.inc", 0666), 0);
+  std::unique_ptr<ReadableFile> pipe = read("pipe.inc");
+  ASSERT_TRUE(pipe);
+  char buffer[16];
+  EXPECT_EQ(pipe->read(buffer, sizeof buffer), 0);
+}
+
+// A program that writes to the pipe only later, as a generator behind "<(...)" may.
+TEST_F(SystemFiles, AReadOfAPipeWaitsForItsWriter) {
+  ASSERT_EQ(::mkfifo("pipe.inc", 0666), 0);
+  std::unique_ptr<ReadableFile> pipe = read("pipe.inc");
+  ASSERT_TRUE(pipe);
+  const int writer = ::open("pipe.inc", O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ssize_t written = 0;
+  std::thread late([writer, &written] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    written = ::write(writer, "late\n", 5);
+    ::close(writer);
+  });
+  char buffer[16];
+  EXPECT_EQ(pipe->read(buffer, sizeof buffer), 5);
+  late.join();
+  EXPECT_EQ(written, 5);
 }
 #endif
 

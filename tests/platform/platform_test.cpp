@@ -9,6 +9,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ TEST(FileIdentity, AnUnknownVolumeMatchesAnyButTheIndexMustAgree) {
 
 #ifndef _WIN32
 TEST(WriteAll, FailsOnAFullDevice) {
-  const platform::Descriptor full = platform::open_for_writing("/dev/full");
+  const platform::Descriptor full = platform::open_for_writing("/dev/full").descriptor;
   ASSERT_NE(full, platform::kNoDescriptor);
   EXPECT_FALSE(platform::write_all(full, "x\n"));
   EXPECT_TRUE(platform::close_descriptor(full));
@@ -53,6 +54,22 @@ TEST(WriteAll, WaitsForANonBlockingPipeInsteadOfDroppingBytes) {
   reader.join();
   ::close(ends[0]);
   EXPECT_EQ(received, block);
+}
+
+TEST(FileInfo, ATerminalIsToldApartFromOtherDevices) {
+  const int primary = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(primary, 0);
+  ASSERT_EQ(::grantpt(primary), 0);
+  ASSERT_EQ(::unlockpt(primary), 0);
+  const platform::Descriptor terminal = platform::open_for_reading(::ptsname(primary));
+  const platform::Descriptor null_device = platform::open_for_reading("/dev/null");
+  ASSERT_NE(terminal, platform::kNoDescriptor);
+  ASSERT_NE(null_device, platform::kNoDescriptor);
+  EXPECT_TRUE(platform::file_info(terminal)->is_terminal);
+  EXPECT_FALSE(platform::file_info(null_device)->is_terminal);
+  platform::close_descriptor(terminal);
+  platform::close_descriptor(null_device);
+  ::close(primary);
 }
 
 // In a child process, since the test changes the process's own standard descriptors.

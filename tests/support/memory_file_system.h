@@ -66,7 +66,11 @@ class MemoryFileSystem : public FileSystem {
   }
 
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
-  std::unique_ptr<WritableFile> open_for_writing(const std::string& name) override;
+  WritableOpening open_for_writing(const std::string& name) override;
+  bool leads_outside(const std::string& folder, const std::string& root) override {
+    steps.push_back("place " + folder + " in " + root);
+    return folders_outside.count(folder) > 0;
+  }
   void make_directory(const std::string& name) override {
     made_directories.push_back(name);
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
@@ -79,6 +83,9 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> fail_opening;       // names that cannot be opened either way
   std::set<std::string> fail_closing;       // names whose close fails
   std::map<std::string, std::size_t> room;  // names that take only this many bytes
+  // Names refused for what they are (a link, a pipe), and folders that a link leads elsewhere.
+  std::map<std::string, WriteFailure> refuse_writing;
+  std::set<std::string> folders_outside;
   bool fail_make_directory = false;
   int open_files = 0;
 
@@ -176,13 +183,15 @@ inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(const st
   return std::make_unique<MemoryReadable>(*this, name, *entry, fail_reading.count(name) > 0);
 }
 
-inline std::unique_ptr<WritableFile> MemoryFileSystem::open_for_writing(const std::string& name) {
+inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& name) {
   steps.push_back("write " + name);
-  if (fail_opening.count(name) > 0 || below_missing_directory(name)) return nullptr;
+  auto refused = refuse_writing.find(name);
+  if (refused != refuse_writing.end()) return {nullptr, refused->second};
+  if (fail_opening.count(name) > 0 || below_missing_directory(name)) return {};
   const Entry* entry = find(name);
-  if (entry != nullptr && entry->directory) return nullptr;
+  if (entry != nullptr && entry->directory) return {};
   if (entry == nullptr) add_file(name);
-  return std::make_unique<MemoryWritable>(*this, name);
+  return {std::make_unique<MemoryWritable>(*this, name), WriteFailure::none};
 }
 
 }  // namespace vuq::testing

@@ -1,0 +1,51 @@
+#include "directives/conversion.h"
+
+#include <gtest/gtest.h>
+
+namespace vuq {
+namespace {
+
+FileInfo file(std::uint64_t index, bool terminal = false) {
+  FileInfo info;
+  info.identity = FileIdentity{1, index};
+  info.is_regular = !terminal;
+  info.is_terminal = terminal;
+  return info;
+}
+
+TEST(FilesNotToRead, TheConsoleComesFirstAndAnyOtherTerminalCountsAsTheConsole) {
+  using Kind = FilesNotToRead::Kind;
+  FilesNotToRead not_to_read;
+  not_to_read.add_console(file(1).identity);
+  not_to_read.add_console(file(2).identity);
+  not_to_read.set_standard_input(file(5, true).identity);
+  not_to_read.set_page(file(1).identity);  // a page that is also the console
+  struct Case {
+    const char* name;
+    FileInfo info;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"standard output, also the page", file(1), Kind::console},
+      {"standard error", file(2), Kind::console},
+      {"a terminal by another name", file(4, true), Kind::console},
+      {"standard input, a terminal", file(5, true), Kind::none},
+      {"an ordinary file", file(6), Kind::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(not_to_read.kind_of(c.info), c.kind);
+  }
+  not_to_read.set_page(file(6).identity);
+  EXPECT_EQ(not_to_read.kind_of(file(6)), Kind::page);
+  not_to_read.forget_page();
+  EXPECT_EQ(not_to_read.kind_of(file(6)), Kind::none);
+}
+
+TEST(FilesNotToRead, WithoutAKnownStandardInputEveryTerminalIsRefused) {
+  FilesNotToRead not_to_read;
+  EXPECT_EQ(not_to_read.kind_of(file(5, true)), FilesNotToRead::Kind::console);
+}
+
+}  // namespace
+}  // namespace vuq
