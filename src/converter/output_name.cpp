@@ -15,9 +15,9 @@ bool same_ignoring_case(std::string_view text, std::string_view lower_case) {
   return true;
 }
 
-// A digit 1 to 9, or a superscript one, two or three in UTF-8.
+// A digit, or a superscript one, two or three in UTF-8.
 bool is_port_number(std::string_view text) {
-  if (text.size() == 1) return text[0] >= '1' && text[0] <= '9';
+  if (text.size() == 1) return text[0] >= '0' && text[0] <= '9';
   return text == "\xC2\xB9" || text == "\xC2\xB2" || text == "\xC2\xB3";
 }
 
@@ -25,7 +25,8 @@ bool names_a_device(std::string_view component) {
   // Windows reads only what comes before the first dot, less its trailing blanks.
   std::string_view stem = component.substr(0, component.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  for (std::string_view device : {"nul", "con", "prn", "aux", "conin$", "conout$"}) {
+  for (std::string_view device :
+       {"nul", "con", "prn", "aux", "conin$", "conout$", "conerr$", "clock$"}) {
     if (same_ignoring_case(stem, device)) return true;
   }
   if (stem.size() < 3) return false;
