@@ -25,10 +25,14 @@ A case is a folder:
                   pipe             a pipe read to its end
                   file NAME        the file NAME in the working directory, emptied before the
                                    run as a shell's redirection does; it is the console, not
-                                   one of the files compared
+                                   one of the files compared, and neither is any other name
+                                   of the same file (a hard link that setup.py made)
+                  append NAME      the same, opened to append as a shell's ">>" does: the
+                                   console must be what NAME held, then `stdout`
                   terminal         a pseudo-terminal, 200 columns wide, as standard input and
-                                   output; `stdout` is then the text a user sees on it: the
-                                   bytes must be UTF-8, control sequences (ESC [ ...) are
+                                   output, and the converter's controlling terminal (what
+                                   /dev/tty names); `stdout` is then the text a user sees on it:
+                                   the bytes must be UTF-8, control sequences (ESC [ ...) are
                                    dropped and each line end is a line feed
                 Where bytes arrive, they must be the start of `stdout` (all of it for a slow
                 reader, a file or a terminal); the files must come out exactly as with an
@@ -37,6 +41,8 @@ A case is a folder:
                 under a launcher (which needs room of its own) nor with --no-memory-limit; a
                 second word "needed" marks a case whose outcome depends on the limit, which is
                 skipped where the limit cannot be applied
+  typed         optional; standard input is then a terminal at which these bytes were typed,
+                then an end of file (Ctrl-D); otherwise it is the null device
   file_size_limit  optional; the largest file the converter may write, in bytes (RLIMIT_FSIZE);
                 a console file is then expected to hold the start of `stdout` that fits
   env           optional; KEY=VALUE lines added to the converter's environment, and -KEY lines
@@ -64,6 +70,7 @@ import re
 import resource
 import select
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -109,7 +116,8 @@ def read_console_mode(case_dir):
 
 
 def snapshot(root):
-    """Maps each relative path under root to ('file', bytes), ('link', target) or ('dir',)."""
+    """Maps each relative path under root to ('file', bytes), ('link', target), ('dir',) or
+    ('pipe',)."""
     tree = {}
     for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames + filenames:
@@ -119,11 +127,25 @@ def snapshot(root):
                 tree[rel] = ("link", os.readlink(full))
             elif os.path.isdir(full):
                 tree[rel] = ("dir",)
+            elif stat.S_ISFIFO(os.stat(full).st_mode):
+                tree[rel] = ("pipe",)  # opening it to read would wait for a writer
             else:
                 with open(full, "rb") as f:
                     tree[rel] = ("file", f.read())
         dirnames[:] = [d for d in dirnames if not os.path.islink(os.path.join(dirpath, d))]
     return tree
+
+
+def names_of_the_same_file(root, name, tree):
+    """The name, and every other path of the tree that is a hard link to the same file."""
+    target = os.stat(os.path.join(root, name))
+    names = [name]
+    for rel, entry in tree.items():
+        if entry[0] == "file" and rel != name:
+            found = os.stat(os.path.join(root, rel))
+            if (found.st_dev, found.st_ino) == (target.st_dev, target.st_ino):
+                names.append(rel)
+    return names
 
 
 def text_mode(data):
@@ -208,7 +230,7 @@ class Converter:
         size_limit = read_case_file(case_dir, "file_size_limit")
         self.file_size_limit = int(size_limit) if size_limit else None
 
-    def start(self, close_console=False, **streams):
+    def start(self, close_console=False, controlling_terminal=False, **streams):
         def prepare_child():
             if self.memory_limit:
                 resource.setrlimit(resource.RLIMIT_AS, (self.memory_limit, self.memory_limit))
@@ -218,24 +240,41 @@ class Converter:
             if close_console:
                 os.close(1)
                 os.close(2)
+            if controlling_terminal:
+                # In a session of its own (start_new_session), standard input becomes the
+                # terminal that /dev/tty names.
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
         return subprocess.Popen(self.command, cwd=self.work, env=self.env,
-                                preexec_fn=prepare_child, **streams)
+                                preexec_fn=prepare_child, start_new_session=controlling_terminal,
+                                **streams)
 
 
-def run_converter(converter, scratch, console):
+def typed_terminal(typed):
+    """A terminal as standard input, at which `typed` has been typed and then Ctrl-D; returns the
+    side that the converter reads and the side that must stay open while it runs."""
+    primary, secondary = os.openpty()
+    os.write(primary, typed + b"\x04")
+    return secondary, primary
+
+
+def run_converter(converter, scratch, console, typed):
     """Runs the converter with the console the case asks for; returns its exit status, the
     bytes that reached the console's reader, and what it wrote on standard error (None when
     that is not kept)."""
     mode, value = console
     stderr_path = os.path.join(scratch, "stderr")
+    keyboard = None
+    stdin = subprocess.DEVNULL
+    if typed is not None:
+        stdin, keyboard = typed_terminal(typed)
     with open(stderr_path, "wb") as stderr:
-        plain = dict(stdin=subprocess.DEVNULL, stderr=stderr)
-        if mode in ("file-outside", "file"):
+        plain = dict(stdin=stdin, stderr=stderr)
+        if mode in ("file-outside", "file", "append"):
             # A file, not a pipe: helper processes that a launcher such as wine leaves running
             # would hold a pipe open after the converter has ended.
             path = os.path.join(scratch if mode == "file-outside" else converter.work,
                                 value or "stdout")
-            with open(path, "wb") as out:
+            with open(path, "ab" if mode == "append" else "wb") as out:
                 status = converter.start(stdout=out, **plain).wait(timeout=600)
             with open(path, "rb") as f:
                 received = f.read()
@@ -252,6 +291,9 @@ def run_converter(converter, scratch, console):
             status, received = run_with_terminal(converter, stderr)
         else:
             sys.exit("unknown console mode: %s" % mode)
+    if keyboard is not None:
+        os.close(stdin)
+        os.close(keyboard)
     with open(stderr_path, "rb") as f:
         errors = f.read()
     return status, received, errors if mode != "closed" else None
@@ -287,7 +329,8 @@ def run_with_terminal(converter, stderr):
     terminal shows, or the bytes it received when they are not UTF-8."""
     primary, secondary = os.openpty()
     fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
-    process = converter.start(stdin=secondary, stdout=secondary, stderr=stderr)
+    process = converter.start(stdin=secondary, stdout=secondary, stderr=stderr,
+                              controlling_terminal=True)
     os.close(secondary)
     received = b""
     while True:
@@ -346,7 +389,9 @@ def run(executable, case_dir, launcher, windows, memory_limits):
         console = read_console_mode(case_dir)
         converter = Converter(launcher, os.path.abspath(executable), read_args(case_dir), work,
                               case_dir, memory_limits and not launcher)
-        status, received, errors = run_converter(converter, scratch, console)
+        typed = read_case_file(case_dir, "typed")
+        typed = typed.encode("utf-8", "surrogateescape") if typed else None
+        status, received, errors = run_converter(converter, scratch, console, typed)
         if status != 0:
             failures.append("exit status %d, expected 0" % status)
         if errors:
@@ -364,7 +409,11 @@ def run(executable, case_dir, launcher, windows, memory_limits):
             expected_stdout = text_mode(expected_stdout)
         if console[0] == "reader-closes":
             expected_stdout = expected_stdout[:int(console[1])]
-        if console[0] in ("file", "file-outside") and converter.file_size_limit is not None:
+        if console[0] == "append":
+            # What the file held before the run stays in front of the report.
+            expected_stdout = before.get(console[1], ("file", b""))[1] + expected_stdout
+        if console[0] in ("file", "file-outside", "append") and \
+                converter.file_size_limit is not None:
             expected_stdout = expected_stdout[:converter.file_size_limit]
         if console[0] in ("closed", "full"):
             expected_stdout = b""
@@ -377,9 +426,10 @@ def run(executable, case_dir, launcher, windows, memory_limits):
         for rel, entry in before.items():
             expected.setdefault(rel, entry)
         actual = snapshot(work)
-        if console[0] == "file":
-            expected.pop(console[1], None)
-            actual.pop(console[1], None)
+        if console[0] in ("file", "append"):
+            for rel in names_of_the_same_file(work, console[1], actual):
+                expected.pop(rel, None)
+                actual.pop(rel, None)
         for rel in sorted(set(expected) | set(actual)):
             want, got = expected.get(rel), actual.get(rel)
             if want == got:
