@@ -10,25 +10,32 @@ be built and run again exactly. A case lays out, in a fresh temporary folder ROO
                       absent | a folder (with sub-folders such as dev/ or docs/ and old pages) |
                       a link to a folder inside the site | a link to a folder outside it |
                       a plain file | a link to a plain file | a dangling link
-                    When HTML is a folder (or a link to one), links inside it may lead to
-                    folders and pages under ROOT/elsewhere/: links placed there on purpose.
+                    When HTML is a folder (or a link to one), it may hold what a site cloned
+                    from someone else could bring: links, dangling ones among them, that lead
+                    pages or folders to ROOT/elsewhere/ (or to a folder inside HTML), pipes
+                    (some with a reader, some without), sockets and folders where pages go.
   ROOT/elsewhere/   files outside the site: pages, folders, texts to import. Nothing in it may
-                    change, except what a link placed on purpose inside HTML leads to.
+                    change, whatever a link inside HTML leads to.
 
 The command line names sources as they are, with "./", with ".." through a folder of the site
 (photos/../index.txt, which through a link HTML/photos leads out of HTML if ".." is applied after
-the link), outside the site, missing, empty, "-", very long, the console file, /dev/null,
-/dev/stdout, /proc/self/fd/1. Sources hold ordinary lines, "VUQ_Exclude", "VUQ_Import" and both
-photo directives (with suspicious characters now and then), long lines and deep indentation.
-Imports name missing files, folders, /dev/null, /dev/stdin, /dev/stdout, /dev/stderr,
-/proc/self/fd/1 and /proc/self/fd/2, the console file, pages of earlier sources, the page being
-written, other sources and files outside the site. No generated file or name ever holds a text
-that the converter writes to its console.
+the link), outside the site, missing, empty, "-", very long, the console file (also under a
+page's name), /dev/null, /dev/stdout, /proc/self/fd/1, /dev/tty and a terminal that is not the
+console. Sources hold ordinary lines, "VUQ_Exclude", "VUQ_Import" and both photo directives
+(with suspicious characters now and then), long lines and deep indentation. Imports name missing
+files, folders, /dev/null, /dev/stdin, /dev/stdout, /dev/stderr, /proc/self/fd/1 and
+/proc/self/fd/2, /dev/tty, a terminal that is not the console, the console file, pages of
+earlier sources (pipes and sockets among them), the page being written, other sources and files
+outside the site. No generated file or name ever holds a text that the converter writes to its
+console.
 
 The console (standard output) is one of: a file in the site, a pipe read to its end, a terminal
-(a pseudo-terminal in raw mode, read to its end), /dev/null, closed (standard error closed too),
-/dev/full. Standard error is a file outside ROOT or a pipe,
-read to its end. Limits, each set or not: the file size (RLIMIT_FSIZE), open files
+(a pseudo-terminal in raw mode, read to its end, and the converter's controlling terminal, which
+/dev/tty names), /dev/null, closed (standard error closed too), /dev/full. A console file may be
+opened to append (what it held stays in front of the report), may be where a page goes, or may
+have another name where a page goes (a hard or a symbolic link). Every run is in a session of its
+own, so that /dev/tty is never the terminal the fuzzer runs in. Standard error is a file outside
+ROOT or a pipe, read to its end. Limits, each set or not: the file size (RLIMIT_FSIZE), open files
 (RLIMIT_NOFILE, at least 4 so that the dynamic loader can work) and address space (RLIMIT_AS, never
 below what an empty run needs to start, as measured once by bisection, plus the bytes of the
 arguments). --no-memory-limit leaves the address space unlimited; --sanitized, for a build with
@@ -36,16 +43,17 @@ sanitizers, leaves out both the address-space limit (they reserve vast address s
 open-file limit (their runtime opens descriptors of its own, and reports nonsense without them).
 
 Invariants, checked after every run:
-  1. the run ends within --timeout seconds and exits 0; nothing reaches standard error (unless it
-     is closed);
-  2. a console that can be read (a file, a pipe, a terminal) starts with the banner and ends
-     with the summary "WARNINGS : W   ERRORS: E", where W is the number of "WARNING: Check code"
-     lines and E the number of lines beginning with "ERROR:" above it. A console file that
-     reached the file-size limit is cut short: only its start is checked;
+  1. every run ends within --timeout seconds and exits 0; nothing reaches standard error (unless
+     it is closed);
+  2. a console that can be read (a file, a pipe, a terminal) starts with the banner (after what
+     a file opened to append held) and ends with the summary "WARNINGS : W   ERRORS: E", where W
+     is the number of "WARNING: Check code" lines and E the number of lines beginning with
+     "ERROR:" above it. A console file that reached the file-size limit is cut short: only its
+     start is checked;
   3. nothing changes under ROOT but: the output folder (site/HTML itself and, when it is a folder
-     or a link to one, everything under the folder it resolves to), what the links placed inside
-     it lead to (a linked folder's whole tree, a linked file), and the console file;
-  4. no file that the run wrote holds a line of the console's own report.
+     or a link to one, everything under the folder it resolves to) and the console file;
+  4. no file that the run wrote, but the console file under any of its names, holds a line of
+     the console's own report.
 
 A failing case keeps ROOT in a folder under --keep-dir, with CASE.txt: the seed and case number,
 the command, console, limits, and what broke.
@@ -57,6 +65,7 @@ Exits 1 when a case fails.
 """
 import argparse
 import concurrent.futures
+import fcntl
 import hashlib
 import os
 import random
@@ -65,9 +74,12 @@ import select
 import shlex
 import shutil
 import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import tty
 
@@ -96,16 +108,23 @@ class Scenario:
         self.links = {}  # path relative to ROOT -> target (relative to its folder, or absolute)
         self.folders = set()
         self.output_kind = None
+        self.output_folder = None  # relative to ROOT: where HTML's pages really go, if anywhere
         self.links_in_output = []  # paths relative to ROOT of links placed inside HTML
         self.args = []
         self.console = None  # one of CONSOLE_KINDS
         self.console_file = None  # relative to the site, for the "file" console
+        self.console_append = False  # the console file opened as ">>" opens it
+        self.console_held = b""  # what the console file holds before the run
+        self.hard_links = {}  # path relative to ROOT -> path relative to ROOT it is a name of
+        self.pipes = {}  # path relative to ROOT -> True when the fuzzer holds a reader open
+        self.sockets = set()  # paths relative to ROOT
         self.stderr_kind = None  # "file" or "pipe"; None when closed
         self.limits = {}  # "fsize" bytes, "nofile" count, "as_extra" bytes above the floor
 
     def describe(self):
         limits = ", ".join("%s=%s" % item for item in sorted(self.limits.items())) or "none"
-        console = self.console + (" " + self.console_file if self.console_file else "")
+        console = self.console + (" " + self.console_file if self.console_file else "") + (
+            " (appended to)" if self.console_append else "")
         return ("seed %s case %d\noutput folder: %s\nconsole: %s; standard error: %s\n"
                 "limits: %s\narguments (%d):\n%s\n" % (
                     self.seed, self.number, self.output_kind, console, self.stderr_kind or "closed",
@@ -136,6 +155,7 @@ def make_scenario(seed, number):
     sources = add_sources(s, rng)
     choose_console(s, rng)
     add_output_folder(s, rng, sources)
+    place_console_among_pages(s, rng, sources)
     write_source_texts(s, rng, sources)
     s.args = choose_arguments(s, rng, sources)
     choose_limits(s, rng)
@@ -152,7 +172,7 @@ def add_elsewhere(s):
     s.files["elsewhere/plain"] = b"a plain file\n"
     s.files["site/parts/header.inc"] = b"<header>\n  VUQ_Exclude(not expanded)\n</header>\n"
     s.files["site/parts/empty.inc"] = b""
-    s.folders.update(("site/empty", "site/photos", "site/docs"))
+    s.folders.update(("site/empty", "site/photos", "site/docs", "elsewhere/autostart"))
 
 
 def add_sources(s, rng):
@@ -171,6 +191,9 @@ def choose_console(s, rng):
     s.console = rng.choice(CONSOLE_KINDS)
     if s.console == "file":
         s.console_file = rng.choice(CONSOLE_FILES)
+        if rng.random() < 0.3:
+            s.console_append = True
+            s.console_held = rng.choice((b"", b"the log of an earlier day\n", b"no line feed"))
     if s.console == "terminal":
         s.stderr_kind = "file"  # a second stream to follow beside the terminal would add nothing
     elif s.console != "closed":
@@ -207,35 +230,80 @@ def add_output_folder(s, rng, sources):
         folder = "elsewhere/out"
         s.links["site/HTML"] = rng.choice(("../elsewhere/out", "@ROOT@/elsewhere/out"))
     s.folders.add(folder)
+    s.output_folder = folder
     fill_output_folder(s, rng, folder, sources)
 
 
+# Links that a site from elsewhere may bring inside HTML, by their name there: to pages and
+# folders outside the site, dangling ones, and one to a folder inside HTML.
+LINKS_IN_OUTPUT = (("photos", "@ROOT@/elsewhere/photos"), ("docs", "@ROOT@/elsewhere/docs"),
+                   ("gallery.html", "@ROOT@/elsewhere/gallery.html"),
+                   ("index.html", "../../elsewhere/index.html"),
+                   ("x.html", "@ROOT@/elsewhere/autostart/x.desktop"),
+                   ("sub", "@ROOT@/elsewhere/nowhere"), ("a.b", "@ROOT@/elsewhere"),
+                   ("v1.2", "img"))
+
+
 def fill_output_folder(s, rng, folder, sources):
-    """Sub-folders for sources in sub-folders and for device paths, an old page, and links to
-    folders and pages outside the site."""
+    """Sub-folders for sources in sub-folders and for device paths, an old page, links, and
+    pipes, sockets and folders where pages go."""
     for source in sources:
         sub = output_folder_of(source)
         if sub and rng.random() < 0.7:
             s.folders.add(os.path.join(folder, sub))
-    for sub in ("dev", "proc/self/fd"):
+    for sub in ("dev", "proc/self/fd", "img"):
         if rng.random() < 0.3:
             s.folders.add(os.path.join(folder, sub))
     if rng.random() < 0.5:
         s.files[os.path.join(folder, "old.html")] = b"an old page\n"
-    candidates = [("photos", "@ROOT@/elsewhere/photos"), ("docs", "@ROOT@/elsewhere/docs"),
-                  ("gallery.html", "@ROOT@/elsewhere/gallery.html")]
-    for name, target in candidates:
+    for name, target in LINKS_IN_OUTPUT:
         path = os.path.join(folder, name)
-        if rng.random() < 0.4:
+        if rng.random() < 0.3:
             s.links[path] = target
             s.links_in_output.append(path)
-    # A link placed on purpose replaces the sub-folder that a source there would need.
-    for path in s.links_in_output:
-        s.folders.discard(path)
+    # A link replaces the sub-folder that a source there would need.
+    s.folders = {path for path in s.folders if not under_any(path, s.links_in_output)}
+    for source in sources:
+        page = os.path.join(folder, page_path(source))
+        if under_any(page, s.links_in_output) or rng.random() > 0.15:
+            continue
+        s.folders.add(os.path.dirname(page))
+        kind = rng.choice(("pipe", "pipe with a reader", "socket", "folder"))
+        if kind == "socket":
+            s.sockets.add(page)
+        elif kind == "folder":
+            s.folders.add(page)
+        else:
+            s.pipes[page] = kind == "pipe with a reader"
+
+
+def under_any(path, places):
+    """Whether the path is one of the places or lies below one."""
+    return any(path == place or path.startswith(place + "/") for place in places)
+
+
+def place_console_among_pages(s, rng, sources):
+    """Where a page goes, a console file may be found: itself, or another name for it."""
+    if s.console != "file" or s.output_folder is None or rng.random() > 0.4:
+        return
+    below = page_path(rng.choice(sources))
+    if rng.random() < 0.5:
+        below = os.path.basename(below)  # in HTML itself, whose folder is surely there
+    real = os.path.join(s.output_folder, below)
+    if under_any(real, set(s.links) | set(s.pipes) | s.sockets | s.folders):
+        return
+    s.folders.add(os.path.dirname(real))
+    way = rng.choice(("itself", "hard link", "symbolic link"))
+    if way == "itself":
+        s.console_file = os.path.join("HTML", below)
+    elif way == "hard link":
+        s.hard_links[real] = "site/" + s.console_file
+    else:
+        s.links[real] = "@ROOT@/site/" + s.console_file
 
 
 IMPORT_DEVICES = ("/dev/null", "/dev/stdin", "/dev/stdout", "/dev/stderr", "/proc/self/fd/1",
-                  "/proc/self/fd/2")
+                  "/proc/self/fd/2", "/dev/tty", "@TERMINAL@")
 IMPORT_FILES = ("missing.inc", "empty", "parts", "parts/header.inc",
                    "./parts/header.inc", "parts/../parts/empty.inc", "../elsewhere/notes.txt",
                    "@ROOT@/elsewhere/notes.txt", "", "a;b", "HTML")
@@ -329,8 +397,9 @@ def source_argument(rng, source):
 
 def special_argument(s, rng, sources):
     choices = ["missing.txt", "", "-", "/dev/null", "/dev/stdout", "/proc/self/fd/1",
-               "/dev/stderr", "../elsewhere/notes.txt", "@ROOT@/elsewhere/notes.txt",
-               "parts/header.inc", "empty", rng.choice(sources), "docs/../../elsewhere/notes.txt"]
+               "/dev/stderr", "/dev/tty", "@TERMINAL@", "../elsewhere/notes.txt",
+               "@ROOT@/elsewhere/notes.txt", "parts/header.inc", "empty", rng.choice(sources),
+               "docs/../../elsewhere/notes.txt"]
     if s.console_file:
         choices.append(s.console_file)
     if rng.random() < 0.05:
@@ -352,24 +421,45 @@ def choose_limits(s, rng):
 # Laying out and snapshotting the tree.
 
 
-def build_tree(s, root):
+def build_tree(s, root, terminal):
+    """Lays the scenario out under root; `terminal` names the terminal that is not the console.
+    Returns the arguments."""
     def resolve(text):
-        return text.replace("@ROOT@", root)
+        return text.replace("@ROOT@", root).replace("@TERMINAL@", terminal)
     for folder in sorted(s.folders):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     for path, data in s.files.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as f:
-            f.write(data)
+            f.write(os.fsencode(resolve(os.fsdecode(data))))
     for path, target in s.links.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         os.symlink(resolve(target), full)
+    for path in s.pipes:
+        os.mkfifo(os.path.join(root, path))
+    for path in s.sockets:
+        make_socket(os.path.join(root, path))
     if s.console_file:
         full = os.path.join(root, "site", s.console_file)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(s.console_held)
+    for path, target in s.hard_links.items():
+        os.link(os.path.join(root, target), os.path.join(root, path))
     return [resolve(arg) for arg in s.args]
+
+
+def make_socket(path):
+    """A socket file where a page goes; a name too long for a socket is left free."""
+    listener = socket.socket(socket.AF_UNIX)
+    try:
+        listener.bind(path)
+    except OSError:
+        pass
+    finally:
+        listener.close()
 
 
 def snapshot(root):
@@ -378,13 +468,16 @@ def snapshot(root):
     for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames + filenames:
             full = os.path.join(dirpath, name)
-            if os.path.islink(full):
+            mode = os.lstat(full).st_mode
+            if stat.S_ISLNK(mode):
                 tree[full] = ("link", os.readlink(full))
-            elif os.path.isdir(full):
+            elif stat.S_ISDIR(mode):
                 tree[full] = ("folder",)
-            else:
+            elif stat.S_ISREG(mode):
                 with open(full, "rb") as f:
                     tree[full] = ("file", hashlib.sha256(f.read()).hexdigest())
+            else:
+                tree[full] = ("special", stat.S_IFMT(mode))  # a pipe or a socket: not opened
     return tree
 
 
@@ -399,9 +492,6 @@ def allowed_places(s, root):
     if s.output_kind in ("absent", "folder", "link inside", "link outside"):
         exact.add(html)
         trees.append(os.path.realpath(html))
-        for link in s.links_in_output:
-            target = os.path.realpath(os.path.join(root, link))
-            (trees.append if os.path.isdir(target) else exact.add)(target)
     return exact, trees
 
 
@@ -434,13 +524,16 @@ def child_limits(s, as_limit, sanitized):
     return limits
 
 
-def limit_setter(limits, close_console):
+def limit_setter(limits, close_console, terminal_console):
     def prepare_child():
         for which, value in limits:
             resource.setrlimit(which, (value, value))
         if close_console:
             os.close(1)
             os.close(2)
+        if terminal_console:
+            # The child leads a session of its own: its console becomes what /dev/tty names.
+            fcntl.ioctl(1, termios.TIOCSCTTY, 0)
     return prepare_child
 
 
@@ -459,10 +552,14 @@ def run_case(executable, s, root, args, options):
         outcome.as_limit = (options.as_floor + argument_bytes(args) + 16 * 1024 +
                             s.limits["as_extra"])
     prepare = limit_setter(child_limits(s, outcome.as_limit, options.sanitized),
-                           s.console == "closed")
+                           s.console == "closed", s.console == "terminal")
     streams, terminal = open_streams(s, site, harness)
+    # Readers of some of the pipes where pages go, as another program could hold them.
+    readers = [os.open(os.path.join(root, path), os.O_RDONLY | os.O_NONBLOCK)
+               for path, has_reader in sorted(s.pipes.items()) if has_reader]
     try:
-        process = subprocess.Popen([executable] + args, cwd=site, preexec_fn=prepare, **streams)
+        process = subprocess.Popen([executable] + args, cwd=site, preexec_fn=prepare,
+                                   start_new_session=True, **streams)
     except OSError as error:
         outcome.start_failure = str(error)
         process = None
@@ -472,11 +569,15 @@ def run_case(executable, s, root, args, options):
         elif hasattr(stream, "close"):
             stream.close()
     if process is None:
+        for reader in readers:
+            os.close(reader)
         return outcome
     if terminal is not None:
         out, err = read_terminal(process, terminal, outcome, options.timeout)
     else:
         out, err = wait_for(process, outcome, options.timeout)
+    for reader in readers:
+        os.close(reader)
     outcome.status = process.returncode
     if s.console == "file":
         with open(os.path.join(site, s.console_file), "rb") as f:
@@ -496,7 +597,8 @@ def open_streams(s, site, harness):
     streams = {"stdin": subprocess.DEVNULL}
     terminal = None
     if s.console == "file":
-        streams["stdout"] = open(os.path.join(site, s.console_file), "wb")
+        streams["stdout"] = open(os.path.join(site, s.console_file),
+                                 "ab" if s.console_append else "wb")
     elif s.console == "pipe":
         streams["stdout"] = subprocess.PIPE
     elif s.console == "terminal":
@@ -570,6 +672,11 @@ def check_console(s, outcome):
     if text is None or outcome.timed_out:
         return []
     cut = s.console == "file" and "fsize" in s.limits and len(text) >= s.limits["fsize"]
+    if s.console_append:
+        held = s.console_held[:len(text)]
+        if not text.startswith(held):
+            return [(2, "the console file lost what it held: %r" % text[:80])]
+        text = text[len(held):]
     if cut:
         start = BANNER[:len(text)]
         if not text.startswith(start):
@@ -604,9 +711,12 @@ def check_places(before, after, exact, trees):
 def check_pages(before, after, s, root):
     failures = []
     console = os.path.join(root, "site", s.console_file) if s.console_file else None
+    console_file = os.stat(console) if console and os.path.exists(console) else None
     for path, entry in sorted(after.items()):
-        if entry[0] != "file" or before.get(path) == entry or path == console:
+        if entry[0] != "file" or before.get(path) == entry:
             continue
+        if console_file and os.path.samestat(os.stat(path), console_file):
+            continue  # the console under one of its names
         with open(path, "rb") as f:
             data = f.read()
         for marker in CONSOLE_MARKERS:
@@ -626,8 +736,12 @@ def run_one(executable, seed, number, options):
     root = tempfile.mkdtemp(prefix="vuq-scenario-")
     root = os.path.realpath(root)
     harness = root + ".harness"
+    # A terminal that is not the console: a source or an import may name it, and no one types.
+    terminal, terminal_side = os.openpty()
+    terminal_name = os.ttyname(terminal_side)
+    os.close(terminal_side)
     try:
-        args = build_tree(s, root)
+        args = build_tree(s, root, terminal_name)
         exact, trees = allowed_places(s, root)
         before = snapshot(root)
         outcome = run_case(executable, s, root, args, options)
@@ -637,14 +751,15 @@ def run_one(executable, seed, number, options):
                     check_pages(before, after, s, root))
         kept = None
         if failures or options.keep_all:
-            kept = keep_case(s, root, args, failures, outcome, options)
+            kept = keep_case(s, root, args, failures, outcome, options, terminal_name)
         return number, failures, kept
     finally:
+        os.close(terminal)
         shutil.rmtree(root, ignore_errors=True)
         shutil.rmtree(harness, ignore_errors=True)
 
 
-def keep_case(s, root, args, failures, outcome, options):
+def keep_case(s, root, args, failures, outcome, options, terminal_name):
     """Keeps the case in a folder: tree/ as it was before the run (built afresh, so that run.sh
     can run it again), after/ as the run left it, CASE.txt, run.sh, console and stderr."""
     folder = os.path.join(options.keep_dir, "seed-%s-case-%d" % (s.seed, s.number))
@@ -652,8 +767,8 @@ def keep_case(s, root, args, failures, outcome, options):
     os.makedirs(folder)
     fresh_root = os.path.join(folder, "tree")
     os.mkdir(fresh_root)
-    fresh_args = build_tree(s, fresh_root)
-    shutil.copytree(root, os.path.join(folder, "after"), symlinks=True)
+    fresh_args = build_tree(s, fresh_root, terminal_name)
+    shutil.copytree(root, os.path.join(folder, "after"), symlinks=True, ignore=special_files)
     limits = child_limits(s, outcome.as_limit, options.sanitized)
     with open(os.path.join(folder, "run.sh"), "w", errors="surrogateescape") as f:
         f.write(replay_script(s, options.executable, fresh_args, limits))
@@ -678,6 +793,13 @@ def keep_case(s, root, args, failures, outcome, options):
     return folder
 
 
+def special_files(folder, names):
+    """The pipes and sockets among names, which a copy would open."""
+    return [name for name in names if not os.path.islink(os.path.join(folder, name)) and
+            not stat.S_ISREG(os.lstat(os.path.join(folder, name)).st_mode) and
+            not stat.S_ISDIR(os.lstat(os.path.join(folder, name)).st_mode)]
+
+
 def resource_name(which):
     return {resource.RLIMIT_FSIZE: "fsize", resource.RLIMIT_NOFILE: "nofile",
             resource.RLIMIT_AS: "as"}[which]
@@ -688,15 +810,18 @@ def replay_script(s, executable, args, limits):
     prlimit = ["prlimit"] + ["--%s=%d:%d" % (resource_name(which), value, value)
                              for which, value in limits] + ["--"] if limits else []
     command = " ".join(shlex.quote(word) for word in prlimit + [executable] + args)
-    console = {"file": "> " + shlex.quote(s.console_file or ""), "pipe": "| cat > ../../console",
+    console = {"file": (">> " if s.console_append else "> ") + shlex.quote(s.console_file or ""),
+               "pipe": "| cat > ../../console",
                "null": "> /dev/null", "closed": ">&- 2>&-", "full": "> /dev/full",
                "terminal": "# run from a terminal"}[s.console]
     errors = {"file": "2> ../../stderr", "pipe": "2> >(cat > ../../stderr)", None: ""}
     redirect = errors[s.stderr_kind] + " " + console if s.console == "pipe" else \
         console + " " + errors[s.stderr_kind]
+    # In a session of its own, as the fuzzer runs it: /dev/tty is then no terminal of the user's.
     return ("#!/bin/bash\n# seed %s case %d: the run, again, in tree/site\n"
             "cd \"$(dirname \"$0\")/tree/site\" || exit\n"
-            "timeout 10 %s < /dev/null %s\necho \"exit status ${PIPESTATUS[0]}\"\n" % (
+            "timeout 10 setsid -w %s < /dev/null %s\n"
+            "echo \"exit status ${PIPESTATUS[0]}\"\n" % (
                 s.seed, s.number, command, redirect))
 
 
