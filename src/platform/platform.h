@@ -60,6 +60,7 @@ Descriptor open_for_reading(const std::string& path);
 // Makes reads of what open_for_reading() opened wait for data, as reads usually do: needed for a
 // pipe, a terminal or a device, never for a regular file.
 void wait_for_reads(Descriptor descriptor);
+
 struct WriteOpening {
   Descriptor descriptor = kNoDescriptor;
   WriteFailure failure = WriteFailure::other;  // none when the descriptor is open
@@ -68,6 +69,8 @@ struct WriteOpening {
 // Creates a missing file; an existing one keeps its content until truncate_file(). A link at
 // the path's last component is not followed, and a pipe is not waited for: each is refused.
 WriteOpening open_for_writing(const std::string& path);
+bool truncate_file(Descriptor descriptor);
+
 struct RealPath {
   enum class Outcome { found, missing, unknown };
   Outcome outcome = Outcome::unknown;  // unknown: the path is there, but could not be resolved
@@ -76,7 +79,7 @@ struct RealPath {
 
 // The path with every link followed and every "." and ".." applied, as the system names it.
 RealPath real_path(const std::string& path);
-bool truncate_file(Descriptor descriptor);
+
 std::optional<FileInfo> file_info(Descriptor descriptor);
 
 // Up to `size` bytes into `buffer`: their count, 0 at the end of the file, -1 on a failure.
