@@ -63,18 +63,14 @@ HANDLE create_for_writing(const std::string& path, DWORD flags) {
                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
-// A symbolic link or a junction: a name that stands for another.
-bool is_link(HANDLE handle) {
+// The tag of the file's reparse point; none for a file that has none.
+std::optional<DWORD> reparse_tag(HANDLE handle) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
-  return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         IsReparseTagNameSurrogate(tag.ReparseTag);
-}
-
-bool has_reparse_point(HANDLE handle) {
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+      (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return std::nullopt;
+  }
+  return tag.ReparseTag;
 }
 
 }  // namespace
@@ -85,10 +81,10 @@ bool has_reparse_point(HANDLE handle) {
 WriteOpening open_for_writing(const std::string& path) {
   HANDLE handle = create_for_writing(path, FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
-  if (has_reparse_point(handle)) {
-    const bool link = is_link(handle);
+  if (const std::optional<DWORD> tag = reparse_tag(handle)) {
     CloseHandle(handle);
-    if (link) return {kNoDescriptor, WriteFailure::link};
+    // A symbolic link or a junction: a name that stands for another.
+    if (IsReparseTagNameSurrogate(*tag)) return {kNoDescriptor, WriteFailure::link};
     handle = create_for_writing(path, 0);
     if (handle == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
   }
