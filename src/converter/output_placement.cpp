@@ -67,6 +67,11 @@ void report_refused(std::string_view path, std::string_view why, Report& report)
   report.error_line({"ERROR: OUTPUT FILE ", path, why});
 }
 
+// The one message for every page that cannot be opened or emptied for a reason of its own.
+void report_not_written(std::string_view path, Report& report) {
+  report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
+}
+
 constexpr std::string_view kOutside = " IS OUTSIDE THE OUTPUT DIRECTORY";
 constexpr std::string_view kNotARegularFile = " IS NOT A REGULAR FILE";
 
@@ -133,7 +138,7 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
         break;
       case WriteFailure::none:
       case WriteFailure::other:
-        report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
+        report_not_written(path, report);
         break;
     }
     return std::nullopt;
@@ -153,7 +158,7 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
     return std::nullopt;
   }
   if (!file->empty()) {
-    report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
+    report_not_written(path, report);
     return std::nullopt;
   }
   return OpenedPage{std::move(path), std::move(file)};
