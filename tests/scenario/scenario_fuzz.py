@@ -795,9 +795,9 @@ def keep_case(s, root, args, failures, outcome, options, terminal_name):
 
 def special_files(folder, names):
     """The pipes and sockets among names, which a copy would open."""
-    return [name for name in names if not os.path.islink(os.path.join(folder, name)) and
-            not stat.S_ISREG(os.lstat(os.path.join(folder, name)).st_mode) and
-            not stat.S_ISDIR(os.lstat(os.path.join(folder, name)).st_mode)]
+    kinds = [stat.S_IFMT(os.lstat(os.path.join(folder, name)).st_mode) for name in names]
+    return [name for name, kind in zip(names, kinds)
+            if kind not in (stat.S_IFREG, stat.S_IFDIR, stat.S_IFLNK)]
 
 
 def resource_name(which):
