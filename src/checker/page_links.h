@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checker/dry_run_file_system.h"
@@ -40,8 +41,11 @@ class LocalFiles {
       : files_(files), pages_(pages) {}
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
   bool exists(const std::string& path);
+  // True the first time a finding is made under this key.
+  bool first_report(std::string key) { return reported_.insert(std::move(key)).second; }
 
  private:
+  std::set<std::string> reported_;
   FileSystem& files_;
   const std::set<std::string>& pages_;
   std::map<std::string, bool> known_;
