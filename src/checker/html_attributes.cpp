@@ -10,11 +10,11 @@ namespace vuq {
 namespace {
 
 // The tokenizer states that decide where a tag and its attribute values are, under the names
-// browsers use for them. Character references in text cannot hide a '<', so the data and RCDATA
-// states read text the same way. The RCDATA, RAWTEXT and script data (escaped) end tag states
-// differ only in the state they fall back to, which `text_state_` remembers; they share
-// text_end_tag_open and text_end_tag_name. The comment less-than sign states are left out: they
-// tell only which mistakes a comment holds, never where it ends.
+// browsers use for them. Character references in text cannot hide a '<', so RCDATA reads as
+// RAWTEXT does. Their less-than sign, end tag open and end tag name states, and those of script
+// data (escaped), differ only in the state they fall back to, which `text_state_` remembers: they
+// are text_less_than_sign, text_end_tag_open and text_end_tag_name here. The comment less-than
+// sign states are left out: they tell only which mistakes a comment holds, never where it ends.
 enum class State {
   data,
   rcdata,
