@@ -180,8 +180,8 @@ std::string depth_advice(std::string_view page_folder, std::string_view prefix) 
 }
 
 // The same URL with one "../" more or less, when that one is there.
-std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
-                                      LocalFiles& files) {
+std::optional<std::string> find_nearby_fix(std::string_view url, std::string_view folder,
+                                           LocalFiles& files) {
   std::vector<std::string> tries = {"../" + std::string(url)};
   if (url.substr(0, 3) == "../") tries.emplace_back(url.substr(3));
   for (const std::string& candidate : tries) {
@@ -191,6 +191,18 @@ std::optional<std::string> nearby_fix(std::string_view url, std::string_view fol
     }
   }
   return std::nullopt;
+}
+
+// Many pages of a folder share a missing link: its fix is looked for once.
+std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
+                                      LocalFiles& files) {
+  std::string key(folder);
+  key.push_back('\n');
+  key.append(url);
+  if (const std::optional<std::string>* known = files.known_fix(key)) return *known;
+  std::optional<std::string> fix = find_nearby_fix(url, folder, files);
+  files.keep_fix(std::move(key), fix);
+  return fix;
 }
 
 std::string leading_parent_steps(std::string_view url) {
