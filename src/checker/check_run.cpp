@@ -52,10 +52,10 @@ std::optional<std::string> page_of(std::string_view source_path) {
   const std::string_view below = std::string_view(path).substr(output_directory.size());
   const std::optional<std::string> resolved = without_parent_steps(below, "/\\");
   if (!resolved) return std::nullopt;
-  std::string page(kOutputDirectoryName);
-  page.push_back('/');
-  for (char byte : *resolved) page.push_back(byte == '\\' ? '/' : byte);
-  return page;
+  std::string forward = *resolved;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  // "./a.txt" and "a.txt" make one page.
+  return resolve_relative(std::string(kOutputDirectoryName) + "/", forward);
 }
 
 bool is_absolute(std::string_view path) {
@@ -180,7 +180,8 @@ void SiteCheck::note_pages() {
     std::optional<std::string> page = page_of(source);
     if (!page) continue;
     const auto [at, first] = first_source_of_page_.emplace(*page, std::string(source));
-    if (!first && at->second != source) {
+    // The same source named twice makes the same page twice, which is no harm.
+    if (!first && resolve_relative("", at->second) != resolve_relative("", source)) {
       emit(file_finding(
           Check::same_page, source,
           "makes the same page as " + at->second + ": " + *page + " holds only the later one"));
@@ -233,7 +234,8 @@ void SiteCheck::check_source(std::string_view source_path) {
   const std::string_view below = std::string_view(output).substr(output_directory.size());
   if (!platform::has_device_names() && !is_valid_output_name(below)) {
     emit(file_finding(Check::page_portability, source_path,
-                      "Windows refuses the page " + output + " (a device name or a ':')"));
+                      "Windows refuses the page " + page_of(source_path).value_or(output) +
+                          " (a device name or a ':')"));
   }
   KeptReport report;
   std::optional<OpenedPage> page =
@@ -459,11 +461,13 @@ void SiteCheck::check_import_name(std::string_view source_path, std::size_t numb
   }
   const std::string text(name);
   std::string why;
-  if (is_absolute(text)) {
+  if (!found) {
+    // A file that is not there brings nothing into the page.
+  } else if (is_absolute(text)) {
     why = "an absolute path";
   } else if (!without_parent_steps(text, "/\\")) {
     why = "a '..' above the site folder";
-  } else if (found && disk_.leads_outside(text, ".")) {
+  } else if (disk_.leads_outside(text, ".")) {
     why = "a link that leads out of the site folder";
   }
   if (!why.empty()) {

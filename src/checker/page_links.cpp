@@ -69,6 +69,7 @@ std::string resolve_relative(std::string_view folder, std::string_view url) {
     if (!resolved.empty()) resolved.push_back('/');
     resolved.append(part);
   }
+  if (resolved.empty()) resolved = ".";  // the site folder itself
   if (is_folder || url == "." || url == ".." || url.empty()) resolved.push_back('/');
   return resolved;
 }

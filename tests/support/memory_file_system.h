@@ -77,7 +77,9 @@ class MemoryFileSystem : public FileSystem {
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
   }
 
-  PathKind kind_of_path(const std::string& name, bool follow_link) override {
+  PathKind kind_of_path(const std::string& path, bool follow_link) override {
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
     auto refused = refuse_writing.find(name);
     if (!follow_link && refused != refuse_writing.end() && refused->second == WriteFailure::link) {
       return PathKind::link;

@@ -1,0 +1,95 @@
+#include "checker/check_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/memory_channels.h"
+#include "support/memory_file_system.h"
+
+namespace vuq {
+namespace {
+
+class CheckRun : public ::testing::Test {
+ protected:
+  CheckRun() { disk.add_directory("HTML"); }
+
+  std::string check(std::vector<const char*> sources, CheckMode mode = CheckMode::findings) {
+    outcome = check_sources({sources.data(), sources.size()}, mode, disk, not_to_read, out);
+    return out.text;
+  }
+
+  testing::MemoryFileSystem disk;
+  FilesNotToRead not_to_read;
+  testing::MemorySink out;
+  CheckOutcome outcome = CheckOutcome::could_not_run;
+};
+
+TEST_F(CheckRun, ACleanSiteGivesOnlyTheSummaryAndWritesNothing) {
+  disk.add_file("img/1.png");
+  disk.add_file("a.txt", "<p>\nVUQ_Foto_Link(../img/$.png, ../img/$.png, t, 1, 1)\n");
+  EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+  EXPECT_EQ(disk.find("HTML//a.html"), nullptr);
+  EXPECT_TRUE(disk.made_directories.empty());
+}
+
+TEST_F(CheckRun, AFindingOfASharedImportPointsIntoItOnce) {
+  disk.add_file("parts/head.inc", "<html>\n<img src=\"../logo.png\">\n");
+  disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\n<p>a</p>\n");
+  disk.add_file("b.txt", "<p>b</p>\nVUQ_Import(parts/head.inc)\n");
+  EXPECT_EQ(check({"a.txt", "b.txt"}),
+            "parts/head.inc:2:11: warning: '../logo.png' is not there: from HTML/ it would be "
+            "logo.png [missing-file]\n"
+            "2 sources checked: 0 errors, 1 warning\n");
+  EXPECT_EQ(outcome, CheckOutcome::found);
+}
+
+TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
+  disk.add_file("a.txt", "<p>\n");
+  disk.add_file("a.md", "<p>\n");
+  disk.add_file("trips/alps.txt", "<p>\n");
+  // The same source named twice makes the same page twice, which is no harm.
+  EXPECT_EQ(check({"a.txt", "missing.txt", "trips/alps.txt", "a.txt", "a.md"}),
+            "a.md: warning: makes the same page as a.txt: HTML/a.html holds only the later one "
+            "[same-page]\n"
+            "missing.txt: error: cannot be read: the converter reports \"ERROR: missing.txt NOT "
+            "FOUND\" [converter-error]\n"
+            "trips/alps.txt: error: the folder HTML/trips of its page is not there "
+            "[missing-folder]\n"
+            "trips/alps.txt: note: make it with: mkdir -p HTML/trips\n"
+            "5 sources checked: 2 errors, 1 warning\n");
+}
+
+TEST_F(CheckRun, AnImportNotThereAndOneOfTheConsole) {
+  const FileIdentity console = disk.add_file("console.log");
+  not_to_read.add_console(console);
+  disk.add_file("a.txt", "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\n");
+  EXPECT_EQ(check({"a.txt"}),
+            "a.txt:1:12: error: the file 'gone.inc' is not there [import-not-found]\n"
+            "a.txt:2:12: error: the converter reports \"ERROR: File console.log is the console "
+            "output\" [converter-error]\n"
+            "1 source checked: 2 errors, 0 warnings\n");
+}
+
+TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
+  disk.add_file("parts/head.inc", "<html>\n");
+  disk.add_file("my page.txt", "VUQ_Import(parts/head.inc)\nVUQ_Import(parts/head.inc)\n");
+  disk.add_file("b.txt", "VUQ_Foto_Link(a$, b$, c, 1, six)\n");
+  EXPECT_EQ(check({"my page.txt", "b.txt", "gone.txt"}, CheckMode::make_rules),
+            "HTML/my\\ page.html: my\\ page.txt parts/head.inc\n"
+            "HTML/b.html: b.txt\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
+TEST_F(CheckRun, AUtf16SourceIsToldToBeSavedAsUtf8) {
+  disk.add_file("a.txt", std::string("\xFF\xFE<\0p\0>\0", 8));
+  EXPECT_EQ(check({"a.txt"}),
+            "a.txt:1:1: warning: the file is saved as UTF-16 (a byte-order mark or NUL bytes): "
+            "save it as UTF-8 [utf16]\n"
+            "1 source checked: 0 errors, 1 warning\n");
+}
+
+}  // namespace
+}  // namespace vuq

@@ -1,0 +1,89 @@
+#include "checker/dry_run_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
+
+namespace vuq {
+namespace {
+
+TEST(MemoryPage, FindsTheLineOfAnOffsetAndStopsAtItsLimit) {
+  MemoryPage page;
+  ASSERT_TRUE(page.add_line("<p>\n"));
+  ASSERT_TRUE(page.add_line("</p>\n"));
+  EXPECT_EQ(page.line_at(0), 0U);
+  EXPECT_EQ(page.line_at(3), 0U);
+  EXPECT_EQ(page.line_at(4), 1U);
+  EXPECT_EQ(page.line_start(1), 4U);
+  EXPECT_FALSE(page.add_line(std::string(MemoryPage::kLimit, 'x')));
+  EXPECT_TRUE(page.too_large());
+  EXPECT_EQ(page.line_count(), 2U);
+}
+
+class DryRun : public ::testing::Test {
+ protected:
+  WritableOpening open(const std::string& name) { return dry_run.open_for_writing(name); }
+
+  testing::MemoryFileSystem disk;
+  MemoryPage page;
+  DryRunFileSystem dry_run{disk, page};
+};
+
+TEST_F(DryRun, OpensAPageAsTheDiskWouldWithoutMakingAnything) {
+  disk.require_directory("HTML");
+  EXPECT_EQ(open("HTML//a.html").failure, WriteFailure::other);  // no HTML/ yet
+  dry_run.make_directory("HTML");
+  EXPECT_TRUE(disk.made_directories.empty());
+  WritableOpening opening = open("HTML//a.html");
+  ASSERT_TRUE(opening.file);
+  EXPECT_TRUE(opening.file->empty());
+  EXPECT_TRUE(opening.file->write("<p>\n"));
+  EXPECT_EQ(page.text(), "<p>\n");
+  EXPECT_EQ(disk.find("HTML//a.html"), nullptr);
+  // A folder below HTML/ that is not there is not made by making HTML/.
+  EXPECT_EQ(open("HTML//trips/a.html").failure, WriteFailure::other);
+}
+
+TEST_F(DryRun, RefusesWhatTheConverterRefusesAndKnowsAnExistingPage) {
+  disk.add_directory("HTML");
+  disk.refuse_writing["HTML//link.html"] = WriteFailure::link;
+  disk.add_device("HTML//pipe.html");
+  disk.add_directory("HTML//folder.html");
+  const FileIdentity existing = disk.add_file("HTML//old.html", "old");
+  EXPECT_EQ(open("HTML//link.html").failure, WriteFailure::link);
+  EXPECT_EQ(open("HTML//pipe.html").failure, WriteFailure::not_a_file);
+  EXPECT_EQ(open("HTML//folder.html").failure, WriteFailure::other);
+  WritableOpening old = open("HTML//old.html");
+  ASSERT_TRUE(old.file);
+  EXPECT_EQ(old.file->info().identity, existing);
+  EXPECT_EQ(disk.content("HTML//old.html"), "old");
+  // Two pages still to be made are two files.
+  WritableOpening first = open("HTML//new1.html");
+  WritableOpening second = open("HTML//new2.html");
+  EXPECT_NE(first.file->info().identity, second.file->info().identity);
+}
+
+TEST_F(DryRun, NotesWhatShowsAFileIsUtf16) {
+  disk.add_file("bom.txt", std::string("\xFF\xFE<\0p\0", 6));
+  disk.add_file("nul.inc", std::string("one\ntwo\nth\0ree\n", 15));
+  disk.add_file("plain.txt", "one\n");
+  for (const char* name : {"bom.txt", "nul.inc", "plain.txt"}) {
+    std::unique_ptr<ReadableFile> file = dry_run.open_for_reading(name);
+    char buffer[4];
+    while (file->read(buffer, sizeof buffer) > 0) {
+    }
+  }
+  ASSERT_EQ(dry_run.reads().size(), 3U);
+  EXPECT_TRUE(dry_run.reads()[0].byte_order_mark);
+  EXPECT_EQ(dry_run.reads()[1].nul_line, 3U);
+  EXPECT_FALSE(dry_run.reads()[1].byte_order_mark);
+  EXPECT_EQ(dry_run.reads()[2].nul_line, 0U);
+  EXPECT_FALSE(dry_run.reads()[2].byte_order_mark);
+}
+
+}  // namespace
+}  // namespace vuq

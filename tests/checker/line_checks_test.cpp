@@ -1,0 +1,88 @@
+#include "checker/line_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/directive_table.h"
+#include "language/directive_line.h"
+
+namespace vuq {
+namespace {
+
+// Each finding as "check@column".
+std::vector<std::string> checks_of(std::string_view line) {
+  const DirectiveTable table = directive_table();
+  std::vector<Finding> findings;
+  check_line(line, table, find_directive(line, table.entries, table.size), {"a.txt", 4}, findings);
+  std::vector<std::string> found;
+  for (const Finding& finding : findings) {
+    EXPECT_EQ(finding.path, "a.txt");
+    EXPECT_EQ(finding.line, 4U);
+    found.push_back(std::string(info_of(finding.check).name) + "@" +
+                    std::to_string(finding.column));
+  }
+  return found;
+}
+
+TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
+  struct Case {
+    const char* name;
+    const char* line;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"ordinary line", "<p>Hello</p>", {}},
+      {"clean photo list", "  VUQ_Foto_Link(../img/$.png, ../img/t$.png, thumb, 3, 6)", {}},
+      {"clean table", "VUQ_Link_Foto_Tab(a$.png, b$.png, gallery, thumb, 3, 6)", {}},
+      {"misspelt in case", "VUQ_import(parts/head.inc)", {"unknown-directive@1"}},
+      {"misspelt word inside text", "<p>x VUQ_Photo_Link(a)</p>", {"unknown-directive@6"}},
+      {"prefix inside a longer word", "MY_VUQ_Thing", {}},
+      {"a longer name still runs its directive", "VUQ_Exclude2(<p>)", {}},
+      {"table class left out", "VUQ_Link_Foto_Tab(l$, i$, thumb, 3, 6)", {"photo-fields@19"}},
+      {"too many fields", "VUQ_Foto_Link(a$, b$, c, 3, 6, 7)", {"photo-fields@15"}},
+      {"template without $", "VUQ_Foto_Link(a.png, b$.png, c, 3, 6)", {"template-dollar@15"}},
+      {"blanks inside a template",
+       "VUQ_Foto_Link(my alps/$.png, b$, c, 3, 6)",
+       {"removed-blanks@17"}},
+      {"quotes", "VUQ_Foto_Link(\"a$.png\", b$, c, 3, 6)", {"template-quotes@15"}},
+      {"total in words", "VUQ_Foto_Link(a$, b$, c, 3, six)", {"photo-count@29"}},
+      {"count with a tail", "VUQ_Foto_Link(a$, b$, c, 2x, 6)", {"photo-count@26"}},
+      {"count below 1", "VUQ_Foto_Link(a$, b$, c, 3, 0)", {"photo-count@29"}},
+      {"prose naming a directive", "<p>made by VUQ_Foto_Link, see</p>", {"dropped-text@1"}},
+      {"comment around a directive",
+       "<!-- VUQ_Import(f.inc) -->",
+       {"dropped-text@1", "dropped-text@24"}},
+      {"two directive names",
+       "VUQ_Import(a.inc) VUQ_Foto_Link(x)",
+       {"two-directives@19", "check-code@17"}},
+      {"a name inside an excluded line is how a page shows it",
+       "VUQ_Exclude(<code>VUQ_Import(x)</code>)",
+       {}},
+      {"check code", "VUQ_Import(a;b.inc)", {"check-code@13"}},
+      {"exclude is not checked for code", "VUQ_Exclude(f(x);)", {}},
+      {"carriage return at the end is no text", "VUQ_Import(a.inc)\r", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(checks_of(c.line), c.expected);
+  }
+}
+
+TEST(CheckLine, SaysWhatTheConverterReadsAndSuggestsTheNearestName) {
+  const DirectiveTable table = directive_table();
+  std::vector<Finding> findings;
+  check_line("VUQ_Foto_Link(a$, b$, c, 3, 1.5)", table, 3, {"a.txt", 1}, findings);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_NE(findings[0].message.find("the converter reads 1"), std::string::npos);
+
+  EXPECT_EQ(nearest_directive_name("VUQ_Photo_Link", table), "VUQ_Foto_Link");
+  EXPECT_EQ(nearest_directive_name("vuq_import", table), "VUQ_Import");
+  EXPECT_EQ(nearest_directive_name("VUQ_Link_Photo_Tab", table), "VUQ_Link_Foto_Tab");
+  EXPECT_EQ(nearest_directive_name("VUQ_Exlude", table), "VUQ_Exclude");
+}
+
+}  // namespace
+}  // namespace vuq

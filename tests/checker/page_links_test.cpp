@@ -1,0 +1,137 @@
+#include "checker/page_links.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
+
+namespace vuq {
+namespace {
+
+TEST(ResolveRelative, AppliesDotsAsABrowserDoes) {
+  struct Case {
+    const char* folder;
+    const char* url;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"HTML/", "a.html", "HTML/a.html"},
+      {"HTML/", "../img/1.png", "img/1.png"},
+      {"HTML/trips/", "../img/1.png", "HTML/img/1.png"},
+      {"HTML/trips/", "../../img/1.png", "img/1.png"},
+      {"HTML/", "../../up.png", "../up.png"},
+      {"HTML/", "./x/./y/../z.png", "HTML/x/z.png"},
+      {"HTML/", "sub/", "HTML/sub/"},
+      {"HTML/", "..", "./"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + c.url);
+    EXPECT_EQ(resolve_relative(c.folder, c.url), c.expected);
+  }
+}
+
+TEST(LocalPathOf, KeepsOnlyWhatTheDiskCanAnswer) {
+  struct Case {
+    const char* url;
+    bool local;
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"img/a.png", true, "img/a.png"},
+      {" img/a.png?v=2#top ", true, "img/a.png"},
+      {"my%20alps/a.png", true, "my alps/a.png"},
+      {"100%.png", true, "100%.png"},
+      {"https://example.org/a.png", false, ""},
+      {"mailto:me@example.org", false, ""},
+      {"//cdn.example.org/a.js", false, ""},
+      {"/style.css", false, ""},
+      {"#top", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string path;
+    EXPECT_EQ(local_path_of(c.url, path), c.local);
+    if (c.local) {
+      EXPECT_EQ(path, c.path);
+    }
+  }
+}
+
+class PageLinks : public ::testing::Test {
+ protected:
+  // Each line of the page with its origin.
+  void add(const std::string& line, LineOrigin origin) {
+    ASSERT_TRUE(page.add_line(line + "\n"));
+    origins.push_back(origin);
+  }
+  std::vector<Finding> check(const std::string& folder = "HTML/") {
+    LocalFiles local(disk, pages);
+    std::vector<Finding> findings;
+    check_page_links({&page, &origins, &files, folder}, local, findings);
+    return findings;
+  }
+
+  testing::MemoryFileSystem disk;
+  std::set<std::string> pages{"HTML/other.html"};
+  MemoryPage page;
+  std::vector<LineOrigin> origins;
+  std::vector<std::string> files{"a.txt", "parts/head.inc"};
+};
+
+TEST_F(PageLinks, ReportsEachMissingUrlOfACopiedLineAtItsColumn) {
+  disk.add_file("img/there.png");
+  add("<img src=\"../img/there.png\"> <a href=\"other.html\">", {0, 3});
+  add("<link href=\"../style.css\"> <img srcset=\"../a.png 1x, ../img/there.png 2x\">", {1, 7});
+  const std::vector<Finding> findings = check();
+  ASSERT_EQ(findings.size(), 2U);
+  EXPECT_EQ(findings[0].path, "parts/head.inc");
+  EXPECT_EQ(findings[0].line, 7U);
+  EXPECT_EQ(findings[0].column, 13U);
+  EXPECT_NE(findings[0].message.find("style.css"), std::string::npos);
+  EXPECT_EQ(findings[1].column, 41U);
+  EXPECT_NE(findings[1].message.find("'../a.png'"), std::string::npos);
+}
+
+TEST_F(PageLinks, CountsAPhotoDirectivesFilesAsOneFindingWithTheDepthFix) {
+  disk.add_file("img/1.png");
+  disk.add_file("img/2.png");
+  const LineOrigin directive{0, 5, true, 15, 30};
+  add("<a href=\"../img/1.png\">", directive);
+  add("        <img src=\"../img/1.png\" class=\"t\">", directive);
+  add("</a>", directive);
+  add("<a href=\"../img/2.png\">", directive);
+  add("        <img src=\"../img/2.png\" class=\"t\">", directive);
+  const std::vector<Finding> findings = check("HTML/trips/");
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].line, 5U);
+  EXPECT_EQ(findings[0].column, 15U);  // the first missing is a link
+  EXPECT_NE(findings[0].message.find("4 of the 4"), std::string::npos);
+  ASSERT_EQ(findings[0].notes.size(), 1U);
+  EXPECT_EQ(findings[0].notes[0],
+            "'../../img/1.png' is there: one level down from the site folder this needs ../../");
+}
+
+TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {
+  disk.add_file("img/a.png");
+  add("<base href=\"../\"><img src=\"img/a.png\"><img src=\"img/b.png\">", {0, 1});
+  const std::vector<Finding> findings = check();
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_NE(findings[0].message.find("img/b.png"), std::string::npos);
+
+  page.clear();
+  origins.clear();
+  add("<base href=\"https://example.org/\"><img src=\"img/b.png\">", {0, 1});
+  EXPECT_TRUE(check().empty());
+}
+
+TEST_F(PageLinks, IgnoresUrlsInCommentsAndScripts) {
+  add("<!-- <img src=\"gone.png\"> --><script>x = '<img src=\"gone.png\">'</script>", {0, 1});
+  EXPECT_TRUE(check().empty());
+}
+
+}  // namespace
+}  // namespace vuq
