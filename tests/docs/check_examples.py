@@ -6,6 +6,7 @@ comment on the line before a fenced block, `<!-- example NAME: KIND ARGUMENT -->
 manual page it is a comment before an .EX/.EE block, `.\\" example NAME: KIND ARGUMENT`.
 The kinds:
   source FILE            the block is FILE, written into the example's working directory
+  utf16-source FILE      the same, saved as UTF-16 with a byte-order mark
   numbered-source FILE   the same, with every line shown after its number ("1  text")
   excerpt-of FILE        the block is a run of whole lines of FILE as it stands in the site
   output FILE            after the run, FILE holds exactly the block
@@ -16,8 +17,10 @@ The kinds:
   check-stdout           the checker's standard output is exactly the block
   check-stdout-excerpt   the block is a run of whole lines of the checker's standard output
   check-stderr           the checker's standard error is exactly the block
-Four kinds stand without a block:
+Six kinds stand without a block:
   site FOLDER            the working directory starts as a copy of this folder of the project
+  empty FILE             FILE is made, empty
+  link NAME TARGET       NAME is made a symbolic link to TARGET
   run ARGUMENTS...       the converter's arguments (without it: every source, in order)
   check ARGUMENTS...     run the checker too, with these arguments, split as a shell splits
                          them and with `*` patterns expanded in the working directory (with
@@ -51,7 +54,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "run", "check", "check-status")
+BLOCKLESS = ("site", "empty", "link", "run", "check", "check-status")
 NUMBERED = "numbered-"
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
 
@@ -167,10 +170,17 @@ def run_example(converter, checker, name, parts):
                 check_arguments = argument
             elif kind == "check-status":
                 check_status = int(argument)
-            elif kind == "source":
+            elif kind == "empty":
+                os.makedirs(os.path.dirname(os.path.join(work, argument)), exist_ok=True)
+                open(os.path.join(work, argument), "wb").close()
+            elif kind == "link":
+                link, target = argument.split()
+                os.makedirs(os.path.dirname(os.path.join(work, link)), exist_ok=True)
+                os.symlink(target, os.path.join(work, link))
+            elif kind in ("source", "utf16-source"):
                 path = os.path.join(work, argument)
                 os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as f:
+                with open(path, "w", encoding="utf-8" if kind == "source" else "utf-16") as f:
                     f.write(text)
                 sources.append(argument)
         console = None
