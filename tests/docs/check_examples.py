@@ -228,8 +228,8 @@ def run_example(converter, checker, name, parts):
                 whole = (content(argument) if kind in ("excerpt-of", "output-excerpt")
                          else whole_of[base](argument))
                 if whole is None or not is_excerpt(text, whole):
-                    failures.append("%s %s: the block is not a run of its lines:\n%s" % (
-                        kind, argument, text))
+                    failures.append("%s %s: the block is not a run of its lines:\n%s"
+                                    "which are:\n%s" % (kind, argument, text, whole))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return failures
