@@ -7,7 +7,7 @@ import os
 import re
 import sys
 
-LADDER = ["platform", "io", "language", "directives", "converter"]
+LADDER = ["platform", "io", "language", "directives", "converter", "checker"]
 __doc__ += "\n  " + " <- ".join(LADDER) + "\n\nusage: tools/check_layers.py [SRC_DIR]"
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"/]+)/')

@@ -120,23 +120,29 @@ void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& con
   report.line("");
 }
 
+void note_standard_files(FilesNotToRead& not_to_read) {
+  // Whatever kind of file the console is, a source or an import could name it: its report
+  // would end up in a page, and a pipe that the program itself holds open would never end.
+  for (platform::Descriptor console_descriptor :
+       {platform::kStandardOutput, platform::kStandardError}) {
+    std::optional<FileInfo> console_file = platform::file_info(console_descriptor);
+    if (console_file && console_file->identity_known) {
+      not_to_read.add_console(console_file->identity);
+    }
+  }
+  std::optional<FileInfo> standard_input = platform::file_info(platform::kStandardInput);
+  if (standard_input && standard_input->identity_known) {
+    not_to_read.set_standard_input(standard_input->identity);
+  }
+}
+
 int run(int argc, const char* const* argv) {
   platform::prepare_process();
   StandardOutput console;
   ConsoleReport report(console);
   SystemFileSystem files;
   FilesNotToRead consoles;
-  // Whatever kind of file the console is, a source or an import could name it: its report
-  // would end up in a page, and a pipe that the program itself holds open would never end.
-  for (platform::Descriptor console_descriptor :
-       {platform::kStandardOutput, platform::kStandardError}) {
-    std::optional<FileInfo> console_file = platform::file_info(console_descriptor);
-    if (console_file && console_file->identity_known) consoles.add_console(console_file->identity);
-  }
-  std::optional<FileInfo> standard_input = platform::file_info(platform::kStandardInput);
-  if (standard_input && standard_input->identity_known) {
-    consoles.set_standard_input(standard_input->identity);
-  }
+  note_standard_files(consoles);
   convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, consoles,
                   report);
   return 0;

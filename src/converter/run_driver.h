@@ -19,6 +19,10 @@ struct SourcePaths {
 void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& consoles,
                      ConsoleReport& report);
 
+// Notes this process's standard output and error as the consoles, and its standard input as the
+// one terminal that may be read.
+void note_standard_files(FilesNotToRead& not_to_read);
+
 // The whole run for a command line, reported on standard output; the exit status is 0 whatever
 // was reported.
 int run(int argc, const char* const* argv);

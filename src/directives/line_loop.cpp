@@ -19,14 +19,18 @@ void convert_directive_line(const Directive& directive, std::string_view text,
 
 }  // namespace
 
+void convert_line(const SourceLine& line, DirectiveTable table, Conversion& conversion) {
+  const std::size_t found = find_directive(line.text, table.entries, table.size);
+  if (found < table.size) {
+    convert_directive_line(table.entries[found], line.text, conversion);
+  } else {
+    conversion.page.copy_line(line);
+  }
+}
+
 ReadOutcome convert_lines(ByteSource& source, DirectiveTable table, Conversion& conversion) {
   return read_lines(source, [&](const SourceLine& line) {
-    const std::size_t found = find_directive(line.text, table.entries, table.size);
-    if (found < table.size) {
-      convert_directive_line(table.entries[found], line.text, conversion);
-    } else {
-      conversion.page.copy_line(line);
-    }
+    convert_line(line, table, conversion);
     return !conversion.page.failed();
   });
 }

@@ -90,4 +90,13 @@ bool SystemFileSystem::leads_outside(const std::string& folder, const std::strin
 
 void SystemFileSystem::make_directory(const std::string& name) { platform::make_directory(name); }
 
+PathKind SystemFileSystem::kind_of_path(const std::string& name, bool follow_link) {
+  return can_be_named(name) ? platform::path_kind(name, follow_link) : PathKind::missing;
+}
+
+std::optional<std::vector<std::string>> SystemFileSystem::folder_entries(const std::string& name) {
+  if (!can_be_named(name)) return std::nullopt;
+  return platform::folder_entries(name);
+}
+
 }  // namespace vuq

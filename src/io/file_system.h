@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/channels.h"
 #include "platform/platform.h"
@@ -48,6 +50,10 @@ class FileSystem {
   virtual bool leads_outside(const std::string& folder, const std::string& root) = 0;
   // Whether it worked shows when a file is next opened in it.
   virtual void make_directory(const std::string& name) = 0;
+  // What the name stands for, asked without opening it; see platform::path_kind.
+  virtual PathKind kind_of_path(const std::string& name, bool follow_link) = 0;
+  // The names in a folder; none when it cannot be listed.
+  virtual std::optional<std::vector<std::string>> folder_entries(const std::string& name) = 0;
 };
 
 // The operating system's files.
@@ -57,6 +63,8 @@ class SystemFileSystem final : public FileSystem {
   WritableOpening open_for_writing(const std::string& name) override;
   bool leads_outside(const std::string& folder, const std::string& root) override;
   void make_directory(const std::string& name) override;
+  PathKind kind_of_path(const std::string& name, bool follow_link) override;
+  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override;
 
  private:
   // The answers found so far, by folder and root: a site has few folders and many pages.

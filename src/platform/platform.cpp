@@ -19,6 +19,7 @@
 
 #include "platform/utf16.h"
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -119,6 +120,33 @@ RealPath real_path(const std::string& path) {
   result.path.resize(written);
   result.outcome = RealPath::Outcome::found;
   return result;
+}
+
+PathKind path_kind(const std::string& path, bool follow_link) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (!follow_link) return PathKind::link;
+    // What the link leads to answers only when it is opened.
+    HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return PathKind::missing;
+    CloseHandle(handle);
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::file;
+}
+
+std::optional<std::vector<std::string>> folder_entries(const std::string& path) {
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::string> names;
+  do {
+    const std::string_view name = found.cFileName;
+    if (name != "." && name != "..") names.emplace_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
 }
 
 void wait_for_reads(Descriptor) {}  // opened as Windows always opens: reads wait
@@ -287,6 +315,27 @@ RealPath real_path(const std::string& path) {
     return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
   }
   return {RealPath::Outcome::found, resolved.get()};
+}
+
+PathKind path_kind(const std::string& path, bool follow_link) {
+  struct stat facts {};
+  if ((follow_link ? ::stat(path.c_str(), &facts) : ::lstat(path.c_str(), &facts)) != 0) {
+    return PathKind::missing;
+  }
+  if (S_ISLNK(facts.st_mode)) return PathKind::link;
+  if (S_ISDIR(facts.st_mode)) return PathKind::directory;
+  return S_ISREG(facts.st_mode) ? PathKind::file : PathKind::other;
+}
+
+std::optional<std::vector<std::string>> folder_entries(const std::string& path) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+  if (!folder) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
 }
 
 bool truncate_file(Descriptor descriptor) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vuq {
 
@@ -39,6 +40,9 @@ struct FileInfo {
 // missing, no permission); a name that is a link, or a file that is no regular one, is refused
 // for what it is.
 enum class WriteFailure { none, other, link, not_a_file };
+
+// What a name stands for on the disk.
+enum class PathKind { missing, file, directory, link, other };
 
 namespace platform {
 
@@ -81,6 +85,13 @@ struct RealPath {
 RealPath real_path(const std::string& path);
 
 std::optional<FileInfo> file_info(Descriptor descriptor);
+
+// What the name stands for, asked without opening it. A link at the last component is a link
+// unless `follow_link`, which asks for what it leads to (missing when it leads nowhere).
+PathKind path_kind(const std::string& path, bool follow_link);
+// The names in a folder, "." and ".." left out, in no particular order; none when the folder
+// cannot be listed.
+std::optional<std::vector<std::string>> folder_entries(const std::string& path);
 
 // Up to `size` bytes into `buffer`: their count, 0 at the end of the file, -1 on a failure.
 std::ptrdiff_t read_some(Descriptor descriptor, char* buffer, std::size_t size);

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +25,48 @@
 
 namespace vuq {
 namespace {
+
+TEST(PathKind, TellsFilesFoldersAndLinksWithoutOpeningThem) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.txt", "x");
+  std::filesystem::create_directory("HTML");
+  struct Case {
+    const char* name;
+    bool follow_link;
+    PathKind expected;
+  };
+  std::vector<Case> cases = {
+      {"page.txt", false, PathKind::file},     {"HTML", false, PathKind::directory},
+      {"HTML/", true, PathKind::directory},    {"missing.txt", false, PathKind::missing},
+      {"page.txt/x", true, PathKind::missing},
+  };
+#ifndef _WIN32
+  std::filesystem::create_symlink("page.txt", "link.txt");
+  std::filesystem::create_symlink("nowhere.txt", "dangling.txt");
+  ::mkfifo("pipe", 0600);
+  cases.push_back({"link.txt", false, PathKind::link});
+  cases.push_back({"link.txt", true, PathKind::file});
+  cases.push_back({"dangling.txt", false, PathKind::link});
+  cases.push_back({"dangling.txt", true, PathKind::missing});
+  cases.push_back({"pipe", false, PathKind::other});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.follow_link ? " followed" : ""));
+    EXPECT_EQ(platform::path_kind(c.name, c.follow_link), c.expected);
+  }
+}
+
+TEST(FolderEntries, ListsNamesAsTheDiskSpellsThem) {
+  testing::TempWorkingDir here;
+  std::filesystem::create_directories("Parts/Sub");
+  testing::write_file("Parts/Head.inc", "");
+  std::optional<std::vector<std::string>> names = platform::folder_entries("Parts");
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"Head.inc", "Sub"}));
+  EXPECT_FALSE(platform::folder_entries("missing"));
+  EXPECT_FALSE(platform::folder_entries("Parts/Head.inc"));
+}
 
 TEST(FileIdentity, AnUnknownVolumeMatchesAnyButTheIndexMustAgree) {
   const FileIdentity known{7, 42};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,6 +77,32 @@ class MemoryFileSystem : public FileSystem {
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
   }
 
+  PathKind kind_of_path(const std::string& name, bool follow_link) override {
+    auto refused = refuse_writing.find(name);
+    if (!follow_link && refused != refuse_writing.end() && refused->second == WriteFailure::link) {
+      return PathKind::link;
+    }
+    const Entry* entry = find(name);
+    if (entry == nullptr) {
+      return is_folder_of_a_file(name) && !below_missing_directory(name + "/") ? PathKind::directory
+                                                                               : PathKind::missing;
+    }
+    if (entry->directory) return PathKind::directory;
+    return entry->regular ? PathKind::file : PathKind::other;
+  }
+  // The names one level below the folder, of files and of the folders that hold them.
+  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override {
+    if (kind_of_path(name, true) != PathKind::directory) return std::nullopt;
+    const std::string prefix = name == "." ? "" : name + "/";
+    std::set<std::string> names;
+    for (const auto& file : files_) {
+      if (file.first.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string rest = file.first.substr(prefix.size());
+      if (!rest.empty()) names.insert(rest.substr(0, rest.find('/')));
+    }
+    return std::vector<std::string>(names.begin(), names.end());
+  }
+
   // What happened, in order: "read NAME", "write NAME", "close NAME".
   std::vector<std::string> steps;
   std::vector<std::string> made_directories;
@@ -93,6 +120,14 @@ class MemoryFileSystem : public FileSystem {
   std::string resolve(const std::string& name) const {
     auto alias = aliases_.find(name);
     return alias == aliases_.end() ? name : alias->second;
+  }
+  // A folder that no entry names, but that some file lies in.
+  bool is_folder_of_a_file(const std::string& name) const {
+    const std::string prefix = name == "." ? "" : name + "/";
+    for (const auto& file : files_) {
+      if (file.first.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
   }
   bool below_missing_directory(const std::string& name) const {
     return !required_directory_.empty() &&

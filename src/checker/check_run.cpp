@@ -1,0 +1,613 @@
+#include "checker/check_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "checker/dry_run_file_system.h"
+#include "checker/findings.h"
+#include "checker/line_checks.h"
+#include "checker/page_links.h"
+#include "converter/directive_table.h"
+#include "converter/output_name.h"
+#include "converter/output_placement.h"
+#include "directives/line_loop.h"
+#include "io/file.h"
+#include "io/page_writer.h"
+#include "language/directive_line.h"
+#include "platform/platform.h"
+
+#ifndef VUQ_VERSION
+#define VUQ_VERSION "unknown"
+#endif
+
+namespace vuq {
+namespace {
+
+constexpr std::string_view kImportName = "VUQ_Import";
+constexpr std::string_view kExcludeName = "VUQ_Exclude";
+
+// The converter's report of one line, kept to be read instead of shown.
+class KeptReport final : public Report {
+ public:
+  std::vector<std::string> lines;
+
+ protected:
+  void send(std::string_view bytes) override { lines.emplace_back(bytes); }
+};
+
+// The page a source makes, from the site folder with "/" between folders: "HTML/trips/a.html";
+// none when the converter would place it nowhere.
+std::optional<std::string> page_of(std::string_view source_path) {
+  const std::string path = output_path_for(source_path);
+  const std::string_view below = std::string_view(path).substr(output_directory.size());
+  const std::optional<std::string> resolved = without_parent_steps(below, "/\\");
+  if (!resolved) return std::nullopt;
+  std::string page(kOutputDirectoryName);
+  page.push_back('/');
+  for (char byte : *resolved) page.push_back(byte == '\\' ? '/' : byte);
+  return page;
+}
+
+bool is_absolute(std::string_view path) {
+  return (!path.empty() && (path.front() == '/' || path.front() == '\\')) ||
+         (path.size() >= 2 && path[1] == ':');
+}
+
+Finding file_finding(Check check, std::string_view path, std::string message) {
+  Finding finding;
+  finding.check = check;
+  finding.path = std::string(path);
+  finding.message = std::move(message);
+  return finding;
+}
+
+Finding line_finding(Check check, std::string_view path, std::size_t line, std::size_t column,
+                     std::string message) {
+  Finding finding = file_finding(check, path, std::move(message));
+  finding.line = line;
+  finding.column = column;
+  return finding;
+}
+
+std::string without_line_feed(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool begins_with(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+char lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
+
+bool same_in_any_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Everything one run keeps across its sources.
+class SiteCheck {
+ public:
+  SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk, FilesNotToRead& not_to_read,
+            ByteSink& out)
+      : sources_(sources),
+        mode_(mode),
+        disk_(disk),
+        not_to_read_(not_to_read),
+        out_(out),
+        printer_(out),
+        dry_run_(disk, page_),
+        local_files_(disk, pages_) {}
+
+  CheckOutcome run();
+
+ private:
+  void note_pages();
+  void check_source(std::string_view source_path);
+  void check_placement_failure(std::string_view source_path, const KeptReport& report);
+  void convert_and_check(std::string_view source_path, ReadableFile& source, WritableFile& page,
+                         const std::string& page_name);
+  void after_line(std::string_view source_path, std::size_t number, std::string_view text,
+                  std::size_t found, std::size_t lines_before, std::size_t reads_before,
+                  const KeptReport& report);
+  void check_import(std::string_view source_path, std::size_t number, std::string_view text,
+                    std::size_t lines_before, std::size_t reads_before, const KeptReport& report);
+  void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
+                         std::string_view name, bool found);
+  std::optional<std::string> spelling_on_disk(std::string_view name);
+  void check_encoding(const ReadRecord& record);
+  void check_links_inside_output();
+  void emit(Finding finding);
+  void flush_findings();
+  void write_make_rule(const std::string& page, std::string_view source_path);
+
+  SourcePaths sources_;
+  CheckMode mode_;
+  FileSystem& disk_;
+  FilesNotToRead& not_to_read_;
+  ByteSink& out_;
+  FindingPrinter printer_;
+  MemoryPage page_;
+  DryRunFileSystem dry_run_;
+  std::set<std::string> pages_;
+  LocalFiles local_files_;
+  std::vector<LineOrigin> origins_;
+  std::vector<std::string> page_files_;  // the source, then what it imports
+  std::vector<Finding> findings_;        // of the source being checked
+  std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
+  std::map<std::string, std::optional<std::vector<std::string>>> folders_;
+  std::map<std::string, std::string> first_source_of_page_;
+};
+
+void SiteCheck::emit(Finding finding) {
+  if (mode_ == CheckMode::findings) findings_.push_back(std::move(finding));
+}
+
+// A finding that an imported file brings is shown once, however many pages import it.
+void SiteCheck::flush_findings() {
+  if (mode_ == CheckMode::make_rules) {
+    findings_.clear();
+    return;
+  }
+  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+    return std::tie(a.path, a.line, a.column) < std::tie(b.path, b.line, b.column);
+  });
+  for (const Finding& finding : findings_) {
+    if (shown_.emplace(finding.path, finding.line, finding.column, finding.message).second) {
+      printer_.print(finding);
+    }
+  }
+  findings_.clear();
+}
+
+void SiteCheck::note_pages() {
+  for (std::size_t i = 0; i < sources_.count; ++i) {
+    const std::string_view source = sources_.paths[i];
+    std::optional<std::string> page = page_of(source);
+    if (!page) continue;
+    const auto [at, first] = first_source_of_page_.emplace(*page, std::string(source));
+    if (!first && at->second != source) {
+      emit(file_finding(
+          Check::same_page, source,
+          "makes the same page as " + at->second + ": " + *page + " holds only the later one"));
+    }
+    pages_.insert(std::move(*page));
+  }
+  flush_findings();
+}
+
+CheckOutcome SiteCheck::run() {
+  note_pages();
+  for (std::size_t i = 0; i < sources_.count; ++i) {
+    const std::string_view source_path = sources_.paths[i];
+    try {
+      check_source(source_path);
+    } catch (const std::bad_alloc&) {
+      findings_.clear();
+      emit(file_finding(Check::check_failed, source_path, "out of memory: not checked to its end"));
+    }
+    flush_findings();
+  }
+  if (mode_ == CheckMode::make_rules) return CheckOutcome::clean;
+  check_links_inside_output();
+  flush_findings();
+  printer_.print_summary(sources_.count);
+  return printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
+                                                               : CheckOutcome::clean;
+}
+
+void SiteCheck::check_source(std::string_view source_path) {
+  dry_run_.forget_reads();
+  if (is_absolute(source_path)) {
+    emit(file_finding(Check::page_refused, source_path,
+                      "a source named by an absolute path has no place below HTML/: name it from "
+                      "the site folder"));
+    return;
+  }
+  std::unique_ptr<ReadableFile> source = dry_run_.open_for_reading(std::string(source_path));
+  if (!source) {
+    emit(file_finding(Check::converter_error, source_path,
+                      "cannot be read: the converter reports \"ERROR: " + std::string(source_path) +
+                          " NOT FOUND\""));
+    return;
+  }
+  if (not_to_read_.kind_of(source->info()) == FilesNotToRead::Kind::console) {
+    emit(file_finding(Check::converter_error, source_path, "is the console: it is not read"));
+    return;
+  }
+  const std::string output = output_path_for(source_path);
+  const std::string_view below = std::string_view(output).substr(output_directory.size());
+  if (!platform::has_device_names() && !is_valid_output_name(below)) {
+    emit(file_finding(Check::page_portability, source_path,
+                      "Windows refuses the page " + output + " (a device name or a ':')"));
+  }
+  KeptReport report;
+  std::optional<OpenedPage> page =
+      open_output_file(source_path, source->info().identity, not_to_read_, dry_run_, report);
+  if (!page) {
+    check_placement_failure(source_path, report);
+    return;
+  }
+  const std::optional<std::string> page_name = page_of(source_path);
+  not_to_read_.set_page(page->file->info().identity);
+  try {
+    convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
+  } catch (...) {
+    not_to_read_.forget_page();
+    throw;
+  }
+  not_to_read_.forget_page();
+}
+
+void SiteCheck::check_placement_failure(std::string_view source_path, const KeptReport& report) {
+  std::string error;
+  for (const std::string& line : report.lines) {
+    if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
+  }
+  const std::optional<std::string> page = page_of(source_path);
+  if (error.find("OUT DIRECTORY NOT FOUND") != std::string::npos && page) {
+    const std::string folder = page->substr(0, page->rfind('/'));
+    if (folder != kOutputDirectoryName && disk_.kind_of_path(folder, true) == PathKind::missing) {
+      Finding finding = file_finding(Check::missing_folder, source_path,
+                                     "the folder " + folder + " of its page is not there");
+      std::string command = "mkdir -p " + folder;
+      if (platform::has_device_names()) {
+        command = "mkdir " + folder;
+        std::replace(command.begin(), command.end(), '/', '\\');
+      }
+      finding.notes.push_back("make it with: " + command);
+      emit(std::move(finding));
+      return;
+    }
+  }
+  emit(file_finding(Check::page_refused, source_path,
+                    "the converter will not write its page: \"" + error + "\""));
+}
+
+void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& source,
+                                  WritableFile& page_file, const std::string& page_name) {
+  origins_.clear();
+  page_files_.assign(1, std::string(source_path));
+  const DirectiveTable table = directive_table();
+  KeptReport report;
+  PageWriter writer(page_file);
+  Conversion conversion{writer, report, dry_run_, not_to_read_};
+  std::size_t number = 0;
+  const ReadOutcome outcome = read_lines(source, [&](const SourceLine& line) {
+    ++number;
+    report.lines.clear();
+    const std::size_t lines_before = page_.line_count();
+    const std::size_t reads_before = dry_run_.reads().size();
+    const std::size_t found = find_directive(line.text, table.entries, table.size);
+    check_line(line.text, table, found, {source_path, number}, findings_);
+    convert_line(line, table, conversion);
+    after_line(source_path, number, line.text, found, lines_before, reads_before, report);
+    return !writer.failed();
+  });
+  if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
+  if (outcome == ReadOutcome::failed) {
+    emit(file_finding(Check::converter_error, source_path,
+                      "reading fails: the converter reports \"" + std::string(kReadFailure) +
+                          std::string(source_path) + "\""));
+  }
+  if (page_.too_large()) {
+    emit(line_finding(Check::check_failed, source_path, number, 1,
+                      "the page passes " + std::to_string(MemoryPage::kLimit >> 20) +
+                          " MiB here: the rest is not checked"));
+  }
+  if (mode_ == CheckMode::make_rules) {
+    write_make_rule(page_name, source_path);
+    return;
+  }
+  const std::string_view name = page_name;
+  TracedPage traced{&page_, &origins_, &page_files_,
+                    std::string(name.substr(0, name.rfind('/') + 1))};
+  check_page_links(traced, local_files_, findings_);
+}
+
+void SiteCheck::after_line(std::string_view source_path, std::size_t number, std::string_view text,
+                           std::size_t found, std::size_t lines_before, std::size_t reads_before,
+                           const KeptReport& report) {
+  const DirectiveTable table = directive_table();
+  const bool is_directive = found < table.size;
+  const std::string_view name = is_directive ? table.entries[found].name : std::string_view();
+  LineOrigin origin{0, number, is_directive && name != kExcludeName, 0, 0};
+  if (origin.generated) {
+    // Photo lines point back at the templates: the first field and the second.
+    const std::size_t open = text.find('(');
+    const std::size_t comma = open == std::string_view::npos ? open : text.find(',', open);
+    origin.link_column = open == std::string_view::npos ? 1 : open + 2;
+    origin.image_column = comma == std::string_view::npos ? origin.link_column : comma + 2;
+  }
+  origins_.resize(page_.line_count(), origin);
+  if (name == kImportName) {
+    check_import(source_path, number, text, lines_before, reads_before, report);
+    return;
+  }
+  for (const std::string& line : report.lines) {
+    if (!begins_with(line, "ERROR: ")) continue;
+    const std::size_t column = text.find(name) + 1;
+    emit(line_finding(Check::converter_error, source_path, number, column,
+                      "the converter reports \"" + without_line_feed(line) + "\""));
+  }
+}
+
+void SiteCheck::check_import(std::string_view source_path, std::size_t number,
+                             std::string_view text, std::size_t lines_before,
+                             std::size_t reads_before, const KeptReport& report) {
+  const std::string_view argument = extract_argument(text);
+  const std::size_t column = static_cast<std::size_t>(argument.data() - text.data()) + 1;
+  const bool opened = dry_run_.reads().size() > reads_before;
+  std::string error;
+  for (const std::string& line : report.lines) {
+    if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
+  }
+  if (opened) {
+    const ReadRecord& record = dry_run_.reads()[reads_before];
+    const auto named = std::find(page_files_.begin(), page_files_.end(), record.name);
+    const auto file = static_cast<std::size_t>(named - page_files_.begin());
+    if (file == page_files_.size()) page_files_.push_back(record.name);
+    for (std::size_t line = lines_before; line < page_.line_count(); ++line) {
+      origins_[line] = LineOrigin{file, line - lines_before + 1, false, 0, 0};
+    }
+    check_encoding(record);
+  }
+  if (argument.empty()) {
+    if (!error.empty()) {
+      emit(line_finding(Check::converter_error, source_path, number, column,
+                        "the converter reports \"" + error + "\""));
+    }
+    return;
+  }
+  const bool not_found = error.find(" not found") != std::string::npos;
+  if (not_found) {
+    Finding finding = line_finding(Check::import_not_found, source_path, number, column,
+                                   "the file '" + std::string(argument) + "' is not there");
+    if (std::optional<std::string> spelling = spelling_on_disk(argument)) {
+      finding.notes.push_back("the name matches '" + *spelling +
+                              "' only where letter case does not count");
+    }
+    emit(std::move(finding));
+  } else if (!error.empty()) {
+    emit(line_finding(Check::converter_error, source_path, number, column,
+                      "the converter reports \"" + error + "\""));
+  }
+  check_import_name(source_path, number, column, argument, opened);
+}
+
+// The name as the disk spells it, when it is there only in another letter case.
+std::optional<std::string> SiteCheck::spelling_on_disk(std::string_view name) {
+  std::string folder = ".";
+  std::string spelled;
+  bool differs = false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    start = end + 1;
+    if (!spelled.empty() || (end < name.size() && part.empty())) spelled.push_back('/');
+    if (part.empty() || part == "." || part == "..") {
+      spelled.append(part);
+      folder += "/" + std::string(part);
+      continue;
+    }
+    auto listed = folders_.find(folder);
+    if (listed == folders_.end())
+      listed = folders_.emplace(folder, disk_.folder_entries(folder)).first;
+    if (!listed->second) return std::nullopt;
+    const std::vector<std::string>& names = *listed->second;
+    std::string match;
+    if (std::find(names.begin(), names.end(), part) != names.end()) {
+      match = std::string(part);
+    } else {
+      const auto any_case = std::find_if(names.begin(), names.end(), [&](const std::string& entry) {
+        return same_in_any_case(entry, part);
+      });
+      if (any_case == names.end()) return std::nullopt;
+      match = *any_case;
+      differs = true;
+    }
+    spelled += match;
+    folder += "/" + match;
+  }
+  if (!differs) return std::nullopt;
+  return spelled;
+}
+
+void SiteCheck::check_import_name(std::string_view source_path, std::size_t number,
+                                  std::size_t column, std::string_view name, bool found) {
+  const std::size_t first = name.find_first_not_of(" \t");
+  const std::size_t last = name.find_last_not_of(" \t");
+  if (first != 0 || last != name.size() - 1) {
+    emit(line_finding(
+        Check::import_blanks, source_path, number, column,
+        "the blanks around '" + std::string(name) + "' are part of the name the converter opens"));
+  }
+  const std::size_t backslash = name.find('\\');
+  if (backslash != std::string_view::npos) {
+    std::string forward(name);
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    Finding finding =
+        line_finding(Check::import_portability, source_path, number, column + backslash,
+                     "a backslash separates folders on Windows only");
+    finding.notes.push_back("write '" + forward + "', which works everywhere");
+    emit(std::move(finding));
+  } else if (found) {
+    if (std::optional<std::string> spelling = spelling_on_disk(name)) {
+      Finding finding = line_finding(Check::import_portability, source_path, number, column,
+                                     "'" + std::string(name) +
+                                         "' is found only where letter "
+                                         "case does not count (Windows, macOS)");
+      finding.notes.push_back("the disk spells it '" + *spelling + "'");
+      emit(std::move(finding));
+    }
+  }
+  const std::string text(name);
+  std::string why;
+  if (is_absolute(text)) {
+    why = "an absolute path";
+  } else if (!without_parent_steps(text, "/\\")) {
+    why = "a '..' above the site folder";
+  } else if (found && disk_.leads_outside(text, ".")) {
+    why = "a link that leads out of the site folder";
+  }
+  if (!why.empty()) {
+    emit(line_finding(Check::import_outside, source_path, number, column,
+                      "the import reads '" + text + "', outside the site folder (" + why +
+                          "): its text is published with the page"));
+  }
+}
+
+void SiteCheck::check_encoding(const ReadRecord& record) {
+  if (!record.byte_order_mark && record.nul_line == 0) return;
+  const std::size_t line = record.byte_order_mark ? 1 : record.nul_line;
+  emit(line_finding(Check::utf16, record.name, line, 1,
+                    "the file is saved as UTF-16 (a byte-order mark or NUL bytes): save it as "
+                    "UTF-8"));
+}
+
+// Links that a site brought along inside HTML/: the converter refuses to write through them,
+// and a web server would serve whatever they lead to.
+void SiteCheck::check_links_inside_output() {
+  std::vector<std::string> folders = {std::string(kOutputDirectoryName)};
+  std::size_t looked_at = 0;
+  constexpr std::size_t kMostEntries = 100000;
+  while (!folders.empty() && looked_at < kMostEntries) {
+    const std::string folder = folders.back();
+    folders.pop_back();
+    const std::optional<std::vector<std::string>> names = disk_.folder_entries(folder);
+    if (!names) continue;
+    for (const std::string& entry : *names) {
+      ++looked_at;
+      const std::string path = folder + "/" + entry;
+      const PathKind kind = disk_.kind_of_path(path, false);
+      if (kind == PathKind::directory) {
+        folders.push_back(path);
+      } else if (kind == PathKind::link) {
+        const bool leads_nowhere = disk_.kind_of_path(path, true) == PathKind::missing;
+        if (leads_nowhere || disk_.leads_outside(path, std::string(kOutputDirectoryName))) {
+          emit(file_finding(Check::link_outside, path,
+                            leads_nowhere ? "a link inside HTML/ that leads nowhere"
+                                          : "a link inside HTML/ that leads outside it"));
+        }
+      }
+    }
+  }
+}
+
+// A name as make reads it in a rule.
+std::string for_make(std::string_view name) {
+  std::string escaped;
+  for (char byte : name) {
+    if (byte == '$') {
+      escaped += "$$";
+      continue;
+    }
+    if (byte == ' ' || byte == '#' || byte == ':' || byte == '\\') escaped.push_back('\\');
+    escaped.push_back(byte);
+  }
+  return escaped;
+}
+
+void SiteCheck::write_make_rule(const std::string& page, std::string_view source_path) {
+  std::string rule = for_make(page) + ":";
+  std::set<std::string> named;
+  rule += " " + for_make(source_path);
+  for (const ReadRecord& record : dry_run_.reads()) {
+    if (record.name == source_path || !named.insert(record.name).second) continue;
+    rule += " " + for_make(record.name);
+  }
+  rule.push_back('\n');
+  out_.write(rule);
+}
+
+}  // namespace
+
+CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
+                           FilesNotToRead& not_to_read, ByteSink& out) {
+  return SiteCheck(sources, mode, disk, not_to_read, out).run();
+}
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vuq2html-check [--make-deps] SOURCE...\n"
+    "       vuq2html-check --help | --version\n";
+
+std::string help_text() {
+  std::string text(kUsage);
+  text +=
+      "\nConverts each source as vuq2html would, in memory, and reports what the converter\n"
+      "passes over in silence, one finding a line:\n"
+      "  path:line:column: warning: message [check]\n"
+      "then a summary line. Nothing is written to the disk.\n"
+      "\n"
+      "  --make-deps  print a make rule for each page instead: the page, its source and the\n"
+      "               files it imports\n"
+      "  --help       show this text\n"
+      "  --version    show the version\n"
+      "\n"
+      "Exit status: 0 nothing found, 1 findings, 2 the check could not run.\n"
+      "\nChecks:\n";
+  for (const CheckInfo& info : check_table()) {
+    std::string name(info.name);
+    name.resize(20, ' ');
+    text += "  " + name + std::string(info.what) + "\n";
+  }
+  return text;
+}
+
+void write_error(std::string_view text) {
+  static_cast<void>(platform::write_all(platform::kStandardError, text));
+}
+
+}  // namespace
+
+int run_check(int argc, const char* const* argv) {
+  platform::prepare_process();
+  StandardOutput console;
+  CheckMode mode = CheckMode::findings;
+  std::vector<const char*> sources;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (options_end || argument.size() < 2 || argument[0] != '-' || argument == "-") {
+      sources.push_back(argv[i]);
+    } else if (argument == "--") {
+      options_end = true;
+    } else if (argument == "--help" || argument == "-h") {
+      static_cast<void>(console.write(help_text()));
+      return 0;
+    } else if (argument == "--version") {
+      static_cast<void>(console.write("vuq2html-check " VUQ_VERSION "\n"));
+      return 0;
+    } else if (argument == "--make-deps") {
+      mode = CheckMode::make_rules;
+    } else {
+      write_error("vuq2html-check: unknown option " + std::string(argument) + " (try --help)\n");
+      return static_cast<int>(CheckOutcome::could_not_run);
+    }
+  }
+  if (sources.empty()) {
+    write_error("vuq2html-check: no source given (try --help)\n");
+    return static_cast<int>(CheckOutcome::could_not_run);
+  }
+  SystemFileSystem files;
+  FilesNotToRead not_to_read;
+  note_standard_files(not_to_read);
+  return static_cast<int>(
+      check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console));
+}
+
+}  // namespace vuq

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "converter/run_driver.h"
+#include "directives/conversion.h"
+#include "io/channels.h"
+#include "io/file_system.h"
+
+namespace vuq {
+
+enum class CheckMode { findings, make_rules };
+
+// What a check run ends with, as its exit status.
+enum class CheckOutcome { clean = 0, found = 1, could_not_run = 2 };
+
+// Converts each source as the converter would, into memory, and writes to `out` what it finds
+// (or, for make_rules, one make rule a page). Nothing is written to the disk.
+CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
+                           FilesNotToRead& not_to_read, ByteSink& out);
+
+// The whole check for a command line; the exit status.
+int run_check(int argc, const char* const* argv);
+
+}  // namespace vuq

@@ -1,0 +1,131 @@
+#include "checker/dry_run_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vuq {
+
+bool MemoryPage::add_line(std::string_view bytes) {
+  if (too_large_ || text_.size() + bytes.size() > kLimit) {
+    too_large_ = true;
+    return false;
+  }
+  line_starts_.push_back(text_.size());
+  text_.append(bytes);
+  return true;
+}
+
+void MemoryPage::clear() {
+  text_.clear();
+  line_starts_.clear();
+  too_large_ = false;
+}
+
+std::size_t MemoryPage::line_at(std::size_t offset) const {
+  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  return after == line_starts_.begin() ? 0
+                                       : static_cast<std::size_t>(after - line_starts_.begin()) - 1;
+}
+
+namespace {
+
+// Passes the file's bytes on, noting what shows that it is UTF-16.
+class WatchedFile final : public ReadableFile {
+ public:
+  WatchedFile(std::unique_ptr<ReadableFile> file, ReadRecord& record)
+      : file_(std::move(file)), record_(record) {}
+
+  std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    const std::ptrdiff_t count = file_->read(buffer, size);
+    if (count > 0) watch(std::string_view(buffer, static_cast<std::size_t>(count)));
+    return count;
+  }
+  const FileInfo& info() const override { return file_->info(); }
+
+ private:
+  void watch(std::string_view bytes) {
+    if (first_read_) {
+      first_read_ = false;
+      record_.byte_order_mark =
+          bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+    }
+    if (record_.nul_line != 0) return;
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view counted = bytes.substr(0, nul);
+    lines_ += static_cast<std::size_t>(std::count(counted.begin(), counted.end(), '\n'));
+    if (nul != std::string_view::npos) record_.nul_line = lines_ + 1;
+  }
+
+  std::unique_ptr<ReadableFile> file_;
+  ReadRecord& record_;
+  bool first_read_ = true;
+  std::size_t lines_ = 0;
+};
+
+class MemoryPageFile final : public WritableFile {
+ public:
+  MemoryPageFile(MemoryPage& page, const FileInfo& info) : page_(page), info_(info) {}
+  bool write(std::string_view bytes) override { return page_.add_line(bytes); }
+  const FileInfo& info() const override { return info_; }
+  bool empty() override { return true; }
+
+ private:
+  MemoryPage& page_;
+  FileInfo info_;
+};
+
+std::string without_trailing_separators(std::string name) {
+  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<ReadableFile> DryRunFileSystem::open_for_reading(const std::string& name) {
+  std::unique_ptr<ReadableFile> file = disk_.open_for_reading(name);
+  if (!file) return nullptr;
+  reads_.push_back(ReadRecord{name});
+  return std::make_unique<WatchedFile>(std::move(file), reads_.back());
+}
+
+void DryRunFileSystem::make_directory(const std::string& name) {
+  if (disk_.kind_of_path(name, true) == PathKind::missing) {
+    made_.insert(without_trailing_separators(name));
+  }
+}
+
+PathKind DryRunFileSystem::kind_of_path(const std::string& name, bool follow_link) {
+  if (made_.count(without_trailing_separators(name)) > 0) return PathKind::directory;
+  return disk_.kind_of_path(name, follow_link);
+}
+
+WritableOpening DryRunFileSystem::open_for_writing(const std::string& name) {
+  const std::size_t last = name.find_last_of("/\\");
+  const std::string folder = last == std::string::npos ? "." : name.substr(0, last + 1);
+  if (kind_of_path(folder, true) != PathKind::directory) return {nullptr, WriteFailure::other};
+  FileInfo info;
+  info.is_regular = true;
+  switch (disk_.kind_of_path(name, false)) {
+    case PathKind::link:
+      return {nullptr, WriteFailure::link};
+    case PathKind::other:
+      return {nullptr, WriteFailure::not_a_file};
+    case PathKind::directory:
+      return {nullptr, WriteFailure::other};
+    case PathKind::file:
+      // The page that is there, whose identity tells it from the source and the console.
+      if (std::unique_ptr<ReadableFile> existing = disk_.open_for_reading(name)) {
+        info = existing->info();
+        break;
+      }
+      return {nullptr, WriteFailure::other};
+    case PathKind::missing:
+      // A page still to be made is no file that exists: no other file has its identity.
+      info.identity = FileIdentity{~std::uint64_t{0}, ++pages_made_, true};
+      break;
+  }
+  page_.clear();
+  return {std::make_unique<MemoryPageFile>(page_, info), WriteFailure::none};
+}
+
+}  // namespace vuq

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/file_system.h"
+
+namespace vuq {
+
+// The page a conversion writes, kept in memory: each write of the page writer is one line.
+class MemoryPage {
+ public:
+  // The most a page may take; a source whose page grows past it is not checked to its end.
+  static constexpr std::size_t kLimit = std::size_t{64} << 20;
+
+  // False once the page has reached its limit.
+  bool add_line(std::string_view bytes);
+  void clear();
+
+  std::size_t line_count() const { return line_starts_.size(); }
+  std::string_view text() const { return text_; }
+  std::size_t line_start(std::size_t line) const { return line_starts_[line]; }
+  // The line that holds the byte at `offset`.
+  std::size_t line_at(std::size_t offset) const;
+  bool too_large() const { return too_large_; }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> line_starts_;
+  bool too_large_ = false;
+};
+
+// What was seen of a file while it was read.
+struct ReadRecord {
+  std::string name;
+  bool byte_order_mark = false;  // of UTF-16, in either byte order
+  std::size_t nul_line = 0;      // the line of the first NUL byte; 0 for none
+};
+
+// Reads the real files and writes nowhere: pages go to a MemoryPage, the output directory is
+// only noted as made. Opening a page answers as the disk would: refused where the name is a link
+// or no regular file, failing where its folder is missing.
+class DryRunFileSystem final : public FileSystem {
+ public:
+  DryRunFileSystem(FileSystem& disk, MemoryPage& page) : disk_(disk), page_(page) {}
+
+  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  WritableOpening open_for_writing(const std::string& name) override;
+  bool leads_outside(const std::string& folder, const std::string& root) override {
+    return disk_.leads_outside(folder, root);
+  }
+  void make_directory(const std::string& name) override;
+  PathKind kind_of_path(const std::string& name, bool follow_link) override;
+  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override {
+    return disk_.folder_entries(name);
+  }
+
+  // The files opened for reading since the last call of forget_reads, in order.
+  const std::deque<ReadRecord>& reads() const { return reads_; }
+  void forget_reads() { reads_.clear(); }
+
+ private:
+  FileSystem& disk_;
+  MemoryPage& page_;
+  std::set<std::string> made_;
+  std::deque<ReadRecord> reads_;  // a deque: the files being read point at their records
+  std::uint64_t pages_made_ = 0;
+};
+
+}  // namespace vuq

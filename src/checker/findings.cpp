@@ -1,0 +1,92 @@
+#include "checker/findings.h"
+
+namespace vuq {
+
+const std::vector<CheckInfo>& check_table() {
+  static const std::vector<CheckInfo> table = {
+      {Check::unknown_directive, "unknown-directive", false,
+       "a VUQ_ word that is no directive: the line is copied as text"},
+      {Check::two_directives, "two-directives", false,
+       "two directive names on a line: only the first in table order runs"},
+      {Check::dropped_text, "dropped-text", false,
+       "text around a directive, which the page does not get"},
+      {Check::check_code, "check-code", false,
+       "a '(', ')' or ';' inside the argument: the converter warns \"Check code\""},
+      {Check::photo_fields, "photo-fields", false,
+       "a photo directive with too few or too many fields"},
+      {Check::photo_count, "photo-count", false, "a count that is not a whole number, or below 1"},
+      {Check::template_dollar, "template-dollar", false,
+       "a template without '$': every picture gets the same file"},
+      {Check::template_quotes, "template-quotes", false,
+       "quotes in a template or class: they end up doubled in the page"},
+      {Check::removed_blanks, "removed-blanks", false,
+       "blanks inside a template or class, which the converter removes"},
+      {Check::missing_file, "missing-file", false,
+       "a local link or picture of the page that is not there"},
+      {Check::import_not_found, "import-not-found", true, "an imported file that cannot be read"},
+      {Check::import_blanks, "import-blanks", false, "blanks kept around an imported file's name"},
+      {Check::import_portability, "import-portability", false,
+       "an import name that works on Windows only (a backslash, another case)"},
+      {Check::import_outside, "import-outside", false,
+       "an import that reads outside the site folder, into the page"},
+      {Check::link_outside, "link-outside", false, "a link inside HTML/ that leads outside it"},
+      {Check::same_page, "same-page", false, "two sources that make the same page"},
+      {Check::page_refused, "page-refused", true, "a page that the converter refuses to write"},
+      {Check::page_portability, "page-portability", false, "a page name that Windows refuses"},
+      {Check::missing_folder, "missing-folder", true, "a folder below HTML/ that is not there"},
+      {Check::utf16, "utf16", false, "a file saved as UTF-16: save it as UTF-8"},
+      {Check::converter_error, "converter-error", true, "any other error the converter reports"},
+      {Check::check_failed, "check-failed", true,
+       "a source that could not be checked to its end (out of memory, a page too large)"},
+  };
+  return table;
+}
+
+const CheckInfo& info_of(Check check) { return check_table()[static_cast<std::size_t>(check)]; }
+
+namespace {
+
+std::string location(const Finding& finding) {
+  std::string text = finding.path;
+  text.push_back(':');
+  if (finding.line > 0) {
+    text += std::to_string(finding.line);
+    text.push_back(':');
+    text += std::to_string(finding.column > 0 ? finding.column : 1);
+    text.push_back(':');
+  }
+  return text;
+}
+
+}  // namespace
+
+void FindingPrinter::print(const Finding& finding) {
+  const CheckInfo& info = info_of(finding.check);
+  const std::string where = location(finding);
+  std::string text = where;
+  text += info.is_error ? " error: " : " warning: ";
+  text += finding.message;
+  text += " [";
+  text += info.name;
+  text += "]\n";
+  for (const std::string& note : finding.notes) {
+    text += where;
+    text += " note: ";
+    text += note;
+    text.push_back('\n');
+  }
+  out_.write(text);
+  ++(info.is_error ? error_count_ : warning_count_);
+}
+
+void FindingPrinter::print_summary(std::size_t source_count) {
+  std::string text = std::to_string(source_count);
+  text += source_count == 1 ? " source checked: " : " sources checked: ";
+  text += std::to_string(error_count_);
+  text += error_count_ == 1 ? " error, " : " errors, ";
+  text += std::to_string(warning_count_);
+  text += warning_count_ == 1 ? " warning\n" : " warnings\n";
+  out_.write(text);
+}
+
+}  // namespace vuq

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/channels.h"
+
+namespace vuq {
+
+// Every check the checker makes, in the order of the table of checks.
+enum class Check {
+  unknown_directive,
+  two_directives,
+  dropped_text,
+  check_code,
+  photo_fields,
+  photo_count,
+  template_dollar,
+  template_quotes,
+  removed_blanks,
+  missing_file,
+  import_not_found,
+  import_blanks,
+  import_portability,
+  import_outside,
+  link_outside,
+  same_page,
+  page_refused,
+  page_portability,
+  missing_folder,
+  utf16,
+  converter_error,
+  check_failed,
+};
+
+struct CheckInfo {
+  Check check;
+  std::string_view name;  // as a finding shows it
+  bool is_error;          // the converter itself counts it as an error
+  std::string_view what;  // one line for --help
+};
+
+// The table of checks, in the order of Check.
+const std::vector<CheckInfo>& check_table();
+const CheckInfo& info_of(Check check);
+
+// One problem, where it comes from. A line of 0 stands for the whole file.
+struct Finding {
+  Check check = Check::converter_error;
+  std::string path;
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::string message;
+  std::vector<std::string> notes;  // fixes, shown after the finding at the same place
+};
+
+// Writes findings the way compilers write diagnostics, which editors and CI already read:
+// "path:line:column: warning: message [check]", a note line for each fix, and counts them.
+class FindingPrinter {
+ public:
+  explicit FindingPrinter(ByteSink& out) : out_(out) {}
+
+  void print(const Finding& finding);
+  // "N sources checked: E errors, W warnings"
+  void print_summary(std::size_t source_count);
+
+  std::int64_t error_count() const { return error_count_; }
+  std::int64_t warning_count() const { return warning_count_; }
+
+ private:
+  ByteSink& out_;
+  std::int64_t error_count_ = 0;
+  std::int64_t warning_count_ = 0;
+};
+
+}  // namespace vuq

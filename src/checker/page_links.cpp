@@ -1,0 +1,258 @@
+#include "checker/page_links.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "checker/html_attributes.h"
+
+namespace vuq {
+
+bool LocalFiles::exists(const std::string& path) {
+  auto known = known_.find(path);
+  if (known != known_.end()) return known->second;
+  bool there = pages_.count(path) > 0;
+  if (!there) {
+    const bool folder = !path.empty() && path.back() == '/';
+    const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);
+    there = folder ? kind == PathKind::directory : kind != PathKind::missing;
+  }
+  known_.emplace(path, there);
+  return there;
+}
+
+std::string resolve_relative(std::string_view folder, std::string_view url) {
+  std::string joined(folder);
+  joined.append(url);
+  std::vector<std::string_view> parts;
+  const std::string_view whole = joined;
+  const bool is_folder = !whole.empty() && (whole.back() == '/');
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string_view::npos) end = whole.size();
+    const std::string_view part = whole.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string resolved;
+  for (std::string_view part : parts) {
+    if (!resolved.empty()) resolved.push_back('/');
+    resolved.append(part);
+  }
+  if (is_folder || url == "." || url == ".." || url.empty()) resolved.push_back('/');
+  return resolved;
+}
+
+namespace {
+
+int hex_value(char byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  return -1;
+}
+
+bool is_url_blank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
+}
+
+bool has_scheme(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const auto is_scheme_byte = [](char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte == '+' || byte == '-' || byte == '.';
+  };
+  return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), is_scheme_byte);
+}
+
+}  // namespace
+
+bool local_path_of(std::string_view url, std::string& path) {
+  while (!url.empty() && is_url_blank(url.front())) url.remove_prefix(1);
+  while (!url.empty() && is_url_blank(url.back())) url.remove_suffix(1);
+  url = url.substr(0, url.find_first_of("?#"));
+  if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  path.clear();
+  for (std::size_t at = 0; at < url.size(); ++at) {
+    if (url[at] == '%' && at + 2 < url.size() + 0 && hex_value(url[at + 1]) >= 0 &&
+        hex_value(url[at + 2]) >= 0) {
+      path.push_back(static_cast<char>(hex_value(url[at + 1]) * 16 + hex_value(url[at + 2])));
+      at += 2;
+    } else {
+      path.push_back(url[at]);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A URL of the page that is to be checked, and where it stands.
+struct PageUrl {
+  std::string url;
+  std::size_t offset;  // of the value in the page
+  bool is_link;        // an href, not a picture's src
+};
+
+bool names_a_url(std::string_view element, std::string_view attribute) {
+  if (attribute == "href") return element != "base";
+  return attribute == "src" || attribute == "poster" ||
+         (attribute == "data" && element == "object");
+}
+
+// The URLs of a srcset: each candidate's URL, before its width or density.
+void add_srcset(std::string_view value, std::size_t offset, std::vector<PageUrl>& urls) {
+  std::size_t at = 0;
+  while (at < value.size()) {
+    while (at < value.size() && (is_url_blank(value[at]) || value[at] == ',')) ++at;
+    const std::size_t start = at;
+    while (at < value.size() && !is_url_blank(value[at])) ++at;
+    std::string_view url = value.substr(start, at - start);
+    // A comma at the end of the URL ends the candidate.
+    while (!url.empty() && url.back() == ',') url.remove_suffix(1);
+    if (!url.empty()) urls.push_back({std::string(url), offset + start, false});
+    while (at < value.size() && value[at] != ',') ++at;
+  }
+}
+
+struct PageUrls {
+  std::vector<PageUrl> urls;
+  std::optional<std::string> base;  // the first <base href>
+};
+
+PageUrls urls_of(std::string_view html) {
+  PageUrls found;
+  for_each_start_tag_attribute(html, [&](const HtmlAttribute& attribute) {
+    if (attribute.element == "base" && attribute.name == "href") {
+      if (!found.base) found.base = std::string(attribute.value);
+    } else if (attribute.name == "srcset") {
+      add_srcset(attribute.value, attribute.value_offset, found.urls);
+    } else if (names_a_url(attribute.element, attribute.name)) {
+      found.urls.push_back(
+          {std::string(attribute.value), attribute.value_offset, attribute.name == "href"});
+    }
+  });
+  return found;
+}
+
+std::string depth_advice(std::string_view page_folder, std::string_view prefix) {
+  const auto depth =
+      static_cast<std::size_t>(std::count(page_folder.begin(), page_folder.end(), '/')) - 1;
+  std::string where = depth == 0   ? "from a page at the top of HTML/"
+                      : depth == 1 ? "one level down from the site folder"
+                                   : std::to_string(depth) + " levels down from the site folder";
+  return where + " this needs " + std::string(prefix);
+}
+
+// The same URL with one "../" more or less, when that one is there.
+std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
+                                      LocalFiles& files) {
+  std::vector<std::string> tries = {"../" + std::string(url)};
+  if (url.substr(0, 3) == "../") tries.emplace_back(url.substr(3));
+  for (const std::string& candidate : tries) {
+    std::string path;
+    if (local_path_of(candidate, path) && files.exists(resolve_relative(folder, path))) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string leading_parent_steps(std::string_view url) {
+  std::string prefix;
+  while (url.substr(0, 3) == "../") {
+    prefix += "../";
+    url.remove_prefix(3);
+  }
+  return prefix.empty() ? "no ../" : prefix;
+}
+
+struct Missing {
+  std::size_t count = 0;
+  std::size_t total = 0;
+  std::string first_url;
+  std::string first_path;
+  std::size_t first_offset = 0;
+  bool first_is_link = false;
+};
+
+void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
+                         std::string_view folder, LocalFiles& files,
+                         std::vector<Finding>& findings) {
+  Finding finding;
+  finding.check = Check::missing_file;
+  finding.path = (*page.files)[origin.file];
+  finding.line = origin.line;
+  if (origin.generated) {
+    finding.column = missing.first_is_link ? origin.link_column : origin.image_column;
+    finding.message = std::to_string(missing.count) + " of the " + std::to_string(missing.total) +
+                      " files this directive points at are not there; the first, '" +
+                      missing.first_url + "', would be " + missing.first_path;
+  } else {
+    const MemoryPage& text = *page.page;
+    finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) + 1;
+    finding.message = "'" + missing.first_url + "' is not there: from " + std::string(folder) +
+                      " it would be " + missing.first_path;
+  }
+  if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, files)) {
+    finding.notes.push_back("'" + *fix +
+                            "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+  }
+  findings.push_back(std::move(finding));
+}
+
+}  // namespace
+
+void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Finding>& findings) {
+  const MemoryPage& text = *page.page;
+  PageUrls found = urls_of(text.text());
+  std::string folder = page.folder;
+  if (found.base) {
+    std::string base_path;
+    // An absolute base sends every relative URL elsewhere, where the disk cannot tell.
+    if (!local_path_of(*found.base, base_path)) return;
+    const std::string resolved = resolve_relative(page.folder, base_path);
+    folder = resolved.substr(0, resolved.rfind('/') + 1);
+  }
+  Missing missing;
+  const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
+  const auto flush = [&] {
+    if (group != nullptr && missing.count > 0) {
+      add_missing_finding(page, *group, missing, folder, files, findings);
+    }
+    group = nullptr;
+    missing = Missing{};
+  };
+  std::string path;
+  for (const PageUrl& url : found.urls) {
+    const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
+    if (!local_path_of(url.url, path)) continue;
+    const bool same_group = group != nullptr && origin.generated && group->file == origin.file &&
+                            group->line == origin.line;
+    if (!same_group) flush();
+    group = &origin;
+    ++missing.total;
+    std::string resolved = resolve_relative(folder, path);
+    if (files.exists(resolved)) continue;
+    if (missing.count++ == 0) {
+      missing.first_url = url.url;
+      missing.first_path = std::move(resolved);
+      missing.first_offset = url.offset;
+      missing.first_is_link = url.is_link;
+    }
+    if (!origin.generated) flush();
+  }
+  flush();
+}
+
+}  // namespace vuq

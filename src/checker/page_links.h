@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/dry_run_file_system.h"
+#include "checker/findings.h"
+#include "io/file_system.h"
+
+namespace vuq {
+
+// Where a line of a page comes from: a line of the source or of an imported file, copied as it
+// stands, or made by a photo directive on a line of the source.
+struct LineOrigin {
+  std::size_t file = 0;  // in the page's list of files
+  std::size_t line = 0;
+  bool generated = false;
+  std::size_t link_column = 0;   // for a generated line: where its link template stands
+  std::size_t image_column = 0;  // and its image template
+};
+
+// A page as the conversion wrote it, each line with its origin.
+struct TracedPage {
+  const MemoryPage* page = nullptr;
+  const std::vector<LineOrigin>* origins = nullptr;
+  const std::vector<std::string>* files = nullptr;  // the source first, then what it imports
+  std::string folder;  // where the page lands, from the site folder: "HTML/" or "HTML/trips/"
+};
+
+// Whether the files that pages point at are there, each asked of the disk once. A page that the
+// run makes counts as there.
+class LocalFiles {
+ public:
+  LocalFiles(FileSystem& files, const std::set<std::string>& pages)
+      : files_(files), pages_(pages) {}
+  // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
+  bool exists(const std::string& path);
+
+ private:
+  FileSystem& files_;
+  const std::set<std::string>& pages_;
+  std::map<std::string, bool> known_;
+};
+
+// A relative URL applied to a folder ("HTML/trips/"), as a browser resolves it, with "." and
+// ".." applied; a ".." above the site folder stays in front.
+std::string resolve_relative(std::string_view folder, std::string_view url);
+
+// The URL's path for the disk: none for an absolute URL (a scheme, "//", or "/"), a fragment
+// alone or an empty one; a query and a fragment cut off and %XX decoded.
+bool local_path_of(std::string_view url, std::string& path);
+
+// Every local URL of the page checked against the disk: the links and pictures of a photo
+// directive as one finding for its line, the others one finding each.
+void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Finding>& findings);
+
+}  // namespace vuq
