@@ -171,6 +171,23 @@ def run(converter, checker, makefile):
         if status == 0 or "[unknown-directive]" not in output:
             site.failures.append("make check on a mistyped directive exited %d:\n%s" % (status,
                                                                                     output))
+
+        # A checker that cannot run: make stops before converting, and leaves no deps.mk.
+        stand_in = os.path.join(work, "bin", "vuq2html-check")
+        os.remove(stand_in)
+        with open(stand_in, "w", encoding="utf-8") as f:
+            f.write("#!/bin/sh\necho 'HTML/about.html: about.txt'\nexit 2\n")
+        os.chmod(stand_in, 0o755)
+        site.settle()
+        site.touch("about.txt")
+        status, output = site.make()
+        converted = os.stat(site.path("HTML/about.html")).st_mtime_ns != site.given
+        if status == 0 or os.path.exists(site.path("deps.mk")) or converted:
+            site.failures.append("with a checker that cannot run, make exited %d, %s deps.mk and "
+                                 "%s about.txt:\n%s" % (
+                                     status, "kept" if os.path.exists(site.path("deps.mk"))
+                                     else "removed", "converted" if converted else "left",
+                                     output))
         return site.failures
     finally:
         shutil.rmtree(work, ignore_errors=True)
