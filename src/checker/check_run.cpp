@@ -163,7 +163,11 @@ void SiteCheck::flush_findings() {
     return std::tie(a.path, a.line, a.column) < std::tie(b.path, b.line, b.column);
   });
   for (const Finding& finding : findings_) {
-    if (shown_.emplace(finding.path, finding.line, finding.column, finding.message).second) {
+    // Only an imported file can bring the same finding into more than one page.
+    const bool from_import =
+        finding.line > 0 && !page_files_.empty() && finding.path != page_files_.front();
+    if (!from_import ||
+        shown_.emplace(finding.path, finding.line, finding.column, finding.message).second) {
       printer_.print(finding);
     }
   }

@@ -10,11 +10,11 @@ namespace vuq {
 namespace {
 
 // The tokenizer states that decide where a tag and its attribute values are, under the names
-// browsers use for them. Character references in text cannot hide a '<', so the data and RCDATA
-// states read text the same way. The RCDATA, RAWTEXT and script data (escaped) end tag states
-// differ only in the state they fall back to, which `text_state_` remembers; they share
-// text_end_tag_open and text_end_tag_name. The comment less-than sign states are left out: they
-// tell only which mistakes a comment holds, never where it ends.
+// browsers use for them. Character references in text cannot hide a '<', so RCDATA reads as
+// RAWTEXT does. Their less-than sign, end tag open and end tag name states, and those of script
+// data (escaped), differ only in the state they fall back to, which `text_state_` remembers: they
+// are text_less_than_sign, text_end_tag_open and text_end_tag_name here. The comment less-than
+// sign states are left out: they tell only which mistakes a comment holds, never where it ends.
 enum class State {
   data,
   rcdata,
@@ -226,6 +226,12 @@ class Tokenizer {
   // comments and bogus comments hold no attributes.
   void run() {
     while (pos_ < html_.size() && !plaintext_) {
+      // Text holds no attribute: only a '<' can change the state, so the bytes before the
+      // next one are passed over at once.
+      if (state_ == State::data || state_ == State::rcdata || state_ == State::rawtext) {
+        pos_ = std::min(html_.find('<', pos_), html_.size());
+        if (pos_ == html_.size()) break;
+      }
       advance_ = true;
       step(current());
       if (advance_) advance();
@@ -699,9 +705,19 @@ class Tokenizer {
   }
 
   void report_attributes() {
-    seen_names_.clear();
-    for (const PendingAttribute& attribute : attributes_) {
-      if (!seen_names_.insert(attribute.name).second) continue;
+    // A tag has a few attributes: comparing with those before costs less than hashing, and a
+    // set keeps a tag with very many of them linear.
+    constexpr std::size_t kFewAttributes = 16;
+    const bool few = attributes_.size() <= kFewAttributes;
+    if (!few) seen_names_.clear();
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+      const PendingAttribute& attribute = attributes_[i];
+      const bool repeated =
+          few ? std::any_of(
+                    attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(i),
+                    [&](const PendingAttribute& earlier) { return earlier.name == attribute.name; })
+              : !seen_names_.insert(attribute.name).second;
+      if (repeated) continue;
       on_attribute_(
           HtmlAttribute{tag_name_, attribute.name, attribute.value, attribute.value_offset});
     }

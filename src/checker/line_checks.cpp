@@ -64,7 +64,12 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // Words of an ordinary line that begin with the prefix in any case but name no directive.
 void check_unknown_names(std::string_view text, DirectiveTable table, const LinePlace& place,
                          std::vector<Finding>& findings) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  // Found by the prefix's last byte, which few ordinary lines hold.
+  const std::size_t back = kDirectivePrefix.size() - 1;
+  for (std::size_t underscore = text.find(kDirectivePrefix.back(), back);
+       underscore != std::string_view::npos;
+       underscore = text.find(kDirectivePrefix.back(), underscore + 1)) {
+    const std::size_t at = underscore - back;
     if ((at > 0 && is_word_byte(text[at - 1])) ||
         !starts_with_prefix_in_any_case(text.substr(at))) {
       continue;
@@ -72,12 +77,12 @@ void check_unknown_names(std::string_view text, DirectiveTable table, const Line
     std::size_t end = at;
     while (end < text.size() && is_word_byte(text[end])) ++end;
     const std::string_view word = text.substr(at, end - at);
-    const std::string_view nearest = nearest_directive_name(word, table);
     Finding finding = finding_at(Check::unknown_directive, place, at,
                                  quoted(word) + " is no directive: the line is copied as text");
-    finding.notes.push_back("did you mean " + std::string(nearest) + "?");
+    finding.notes.push_back("did you mean " + std::string(nearest_directive_name(word, table)) +
+                            "?");
     findings.push_back(std::move(finding));
-    at = end;
+    underscore = end - 1;
   }
 }
 

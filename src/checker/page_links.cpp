@@ -21,9 +21,30 @@ bool LocalFiles::exists(const std::string& path) {
   return there;
 }
 
+namespace {
+
+// Whether a path has a "." or ".." component, or an empty one, which resolving must apply.
+bool needs_normalizing(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find("//") != std::string_view::npos) {
+    return true;
+  }
+  for (std::size_t at = 0; at <= path.size();) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(at, end - at);
+    if (part == "." || part == "..") return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string resolve_relative(std::string_view folder, std::string_view url) {
   std::string joined(folder);
   joined.append(url);
+  // Most URLs of a page name a file below its folder as they stand.
+  if (!url.empty() && !needs_normalizing(joined)) return joined;
   std::vector<std::string_view> parts;
   const std::string_view whole = joined;
   const bool is_folder = !whole.empty() && (whole.back() == '/');
@@ -82,9 +103,13 @@ bool local_path_of(std::string_view url, std::string& path) {
   while (!url.empty() && is_url_blank(url.back())) url.remove_suffix(1);
   url = url.substr(0, url.find_first_of("?#"));
   if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  if (url.find('%') == std::string_view::npos) {
+    path.assign(url);
+    return true;
+  }
   path.clear();
   for (std::size_t at = 0; at < url.size(); ++at) {
-    if (url[at] == '%' && at + 2 < url.size() + 0 && hex_value(url[at + 1]) >= 0 &&
+    if (url[at] == '%' && at + 2 < url.size() && hex_value(url[at + 1]) >= 0 &&
         hex_value(url[at + 2]) >= 0) {
       path.push_back(static_cast<char>(hex_value(url[at + 1]) * 16 + hex_value(url[at + 2])));
       at += 2;
@@ -155,8 +180,8 @@ std::string depth_advice(std::string_view page_folder, std::string_view prefix) 
 }
 
 // The same URL with one "../" more or less, when that one is there.
-std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
-                                      LocalFiles& files) {
+std::optional<std::string> find_nearby_fix(std::string_view url, std::string_view folder,
+                                           LocalFiles& files) {
   std::vector<std::string> tries = {"../" + std::string(url)};
   if (url.substr(0, 3) == "../") tries.emplace_back(url.substr(3));
   for (const std::string& candidate : tries) {
@@ -166,6 +191,18 @@ std::optional<std::string> nearby_fix(std::string_view url, std::string_view fol
     }
   }
   return std::nullopt;
+}
+
+// Many pages of a folder share a missing link: its fix is looked for once.
+std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
+                                      LocalFiles& files) {
+  std::string key(folder);
+  key.push_back('\n');
+  key.append(url);
+  if (const std::optional<std::string>* known = files.known_fix(key)) return *known;
+  std::optional<std::string> fix = find_nearby_fix(url, folder, files);
+  files.keep_fix(std::move(key), fix);
+  return fix;
 }
 
 std::string leading_parent_steps(std::string_view url) {
@@ -189,9 +226,20 @@ struct Missing {
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
                          std::string_view folder, LocalFiles& files,
                          std::vector<Finding>& findings) {
+  const std::string& path = (*page.files)[origin.file];
+  // A line of an imported file is the same in every page that imports it: its finding, once
+  // made for pages in one folder, needs no making again.
+  if (origin.file != 0 && !origin.generated &&
+      !files.first_report(
+          path + '\n' + std::to_string(origin.line) + '\n' +
+          std::to_string(missing.first_offset -
+                         page.page->line_start(page.page->line_at(missing.first_offset))) +
+          '\n' + missing.first_path + '\n' + page.folder)) {
+    return;
+  }
   Finding finding;
   finding.check = Check::missing_file;
-  finding.path = (*page.files)[origin.file];
+  finding.path = path;
   finding.line = origin.line;
   if (origin.generated) {
     finding.column = missing.first_is_link ? origin.link_column : origin.image_column;

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checker/dry_run_file_system.h"
@@ -40,8 +42,20 @@ class LocalFiles {
       : files_(files), pages_(pages) {}
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
   bool exists(const std::string& path);
+  // True the first time a finding is made under this key.
+  bool first_report(std::string key) { return reported_.insert(std::move(key)).second; }
+  // The fix found for a missing URL from a folder, by "folder\nurl"; none when not yet looked for.
+  const std::optional<std::string>* known_fix(const std::string& key) const {
+    auto known = fixes_.find(key);
+    return known == fixes_.end() ? nullptr : &known->second;
+  }
+  void keep_fix(std::string key, std::optional<std::string> fix) {
+    fixes_.emplace(std::move(key), std::move(fix));
+  }
 
  private:
+  std::map<std::string, std::optional<std::string>> fixes_;
+  std::set<std::string> reported_;
   FileSystem& files_;
   const std::set<std::string>& pages_;
   std::map<std::string, bool> known_;

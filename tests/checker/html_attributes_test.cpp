@@ -115,7 +115,7 @@ TEST(HtmlAttributes, CommentsHideTagsUpToTheirEnd) {
       {"--!> closes", "<!-- x --!><a href=1>", {"a href=1"}},
       {"-- > does not close", "<!-- -- ><a href=x> --><a href=1>", {"a href=1"}},
       {"--!x does not close", "<!-- --!x<a href=x>--><a href=1>", {"a href=1"}},
-      {"dashes before the end", "<!-- x ----><a href=1>", {"a href=1"}},
+      {"odd dashes before the end", "<!-- x ---><a href=1>", {"a href=1"}},
       {"nested opening", "<!-- <!-- --><a href=1>", {"a href=1"}},
       {"unclosed", "<!-- <a href=x>", {}},
   });
@@ -174,6 +174,7 @@ TEST(HtmlAttributes, ScriptEscapesFollowCommentsAndInnerScripts) {
       {"inner script name ends at /",
        "<script><!--<SCRIPT/></script>--></script><a href=1>",
        {"a href=1"}},
+      {"<!--> escapes nothing", "<script><!--><script></script><a href=1>", {"a href=1"}},
       {"<!- is no escape", "<script><!-<script></script><a href=1>", {"a href=1"}},
       {"<!-- inside an escape", "<script><!--<!--</script><a href=1>", {"a href=1"}},
       {"dashes before >", "<script><!--<script>---><a href=x></script><a href=1>", {"a href=1"}},
@@ -195,6 +196,8 @@ TEST(HtmlAttributes, DecodesCharacterReferencesInValues) {
       {"&#65;&#x42;&#X43&#0068", "ABCD"},
       {"&#0;&#xD800;&#xDFFF;&#x110000;&#99999999999999999999;",
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"&#4294967361;&#x100000042", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // 2^32 + 'A', not 'A'
+
       {"&#128;&#x8D;&#x9f;", "\xE2\x82\xAC\xC2\x8D\xC5\xB8"},
       {"&#x10FFFF;&#xFFFE;&#13;", "\xF4\x8F\xBF\xBF\xEF\xBF\xBE\r"},
       {"&#;&#x;&#xg;&#a", "&#;&#x;&#xg;&#a"},
