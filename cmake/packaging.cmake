@@ -1,8 +1,12 @@
-# Installation and packages: for Linux a Debian package with the stripped program, its gzipped
-# manual page, the copyright, changelog, README and example site; for Windows a zip with one
-# top-level folder holding the program, a README for Windows users, the manual as a web page,
-# the licence and the example site, every text file with CR LF line ends.
+# Installation and packages: for Linux a Debian package with the stripped converter and checker,
+# their gzipped manual pages, the copyright, changelog, README and example site; for Windows a
+# zip with one top-level folder holding the two programs, a README for Windows users, the
+# manuals as web pages, the licence and the example site, every text file with CR LF line ends.
 include(GNUInstallDirs)
+
+# The checker is built with the converter, so that an install works after building only the
+# converter, as the README's first command does.
+add_dependencies(vuq2html vuq2html-check)
 
 # Until whoever publishes a release sets the maintainer, packages carry a placeholder address;
 # CI reads VUQ_PACKAGE_MAINTAINER_IS_PLACEHOLDER from the cache to know.
@@ -40,21 +44,24 @@ if(WIN32)
   endforeach()
   find_program(MANDOC_PROGRAM mandoc)
   if(MANDOC_PROGRAM)
-    # The manual as a web page, which a Windows user opens in a browser, bold and italic kept.
-    list(APPEND package_commands
-         COMMAND ${MANDOC_PROGRAM} -Thtml ${PROJECT_SOURCE_DIR}/doc/vuq2html.1
-                 > ${PROJECT_BINARY_DIR}/vuq2html.html
-         COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/vuq2html.html
-                 -DDESTINATION=${staging}/vuq2html.html -P ${crlf_copy})
+    # The manuals as web pages, which a Windows user opens in a browser, bold and italic kept.
+    foreach(manual IN ITEMS vuq2html vuq2html-check)
+      list(APPEND package_commands
+           COMMAND ${MANDOC_PROGRAM} -Thtml ${PROJECT_SOURCE_DIR}/doc/${manual}.1
+                   > ${PROJECT_BINARY_DIR}/${manual}.html
+           COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/${manual}.html
+                   -DDESTINATION=${staging}/${manual}.html -P ${crlf_copy})
+    endforeach()
   else()
-    message(WARNING "mandoc not found: the Windows package goes without its manual "
+    message(WARNING "mandoc not found: the Windows package goes without its manuals "
                     "(install mandoc)")
   endif()
   add_custom_target(windows_package_files ALL ${package_commands}
-                    DEPENDS packaging/windows/README.txt doc/vuq2html.1 LICENSE
+                    DEPENDS packaging/windows/README.txt doc/vuq2html.1 doc/vuq2html-check.1
+                            LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
   add_dependencies(vuq2html windows_package_files)
-  install(TARGETS vuq2html RUNTIME DESTINATION .)
+  install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION .)
   install(DIRECTORY ${staging}/ DESTINATION . PATTERN "HTML" EXCLUDE)
 
   set(CPACK_GENERATOR ZIP)
@@ -68,21 +75,24 @@ else()
   endif()
   configure_file(packaging/debian/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
   find_program(GZIP_PROGRAM gzip REQUIRED)
-  set(gzipped ${PROJECT_BINARY_DIR}/vuq2html.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+  set(manuals ${PROJECT_BINARY_DIR}/vuq2html.1.gz ${PROJECT_BINARY_DIR}/vuq2html-check.1.gz)
+  set(gzipped ${manuals} ${PROJECT_BINARY_DIR}/changelog.gz)
   add_custom_command(
       OUTPUT ${gzipped}
       COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/doc/vuq2html.1
               > ${PROJECT_BINARY_DIR}/vuq2html.1.gz
+      COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/doc/vuq2html-check.1
+              > ${PROJECT_BINARY_DIR}/vuq2html-check.1.gz
       COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_BINARY_DIR}/changelog
               > ${PROJECT_BINARY_DIR}/changelog.gz
-      DEPENDS doc/vuq2html.1 ${PROJECT_BINARY_DIR}/changelog
-      COMMENT "Compressing the manual page and the changelog" VERBATIM)
+      DEPENDS doc/vuq2html.1 doc/vuq2html-check.1 ${PROJECT_BINARY_DIR}/changelog
+      COMMENT "Compressing the manual pages and the changelog" VERBATIM)
   add_custom_target(compressed_documents ALL DEPENDS ${gzipped})
   # Built with the program, so that an install works after building only the program.
   add_dependencies(vuq2html compressed_documents)
 
-  install(TARGETS vuq2html RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_BINARY_DIR}/vuq2html.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN "HTML" EXCLUDE)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Runs the examples of the README and the manual page through the converter.
+"""Runs the examples of the README and the manual pages through the converter and the checker.
 
 An example is a set of marked blocks that share a name. In Markdown a marker is an HTML
 comment on the line before a fenced block, `<!-- example NAME: KIND ARGUMENT -->`; in the
 manual page it is a comment before an .EX/.EE block, `.\\" example NAME: KIND ARGUMENT`.
 The kinds:
   source FILE            the block is FILE, written into the example's working directory
+  utf16-source FILE      the same, saved as UTF-16 with a byte-order mark
   numbered-source FILE   the same, with every line shown after its number ("1  text")
   excerpt-of FILE        the block is a run of whole lines of FILE as it stands in the site
   output FILE            after the run, FILE holds exactly the block
@@ -13,9 +14,22 @@ The kinds:
   output-excerpt FILE    after the run, the block is a run of whole lines of FILE
   console                the run's console report is exactly the block
   console-excerpt        the block is a run of whole lines of the console report
-Two kinds stand without a block:
+  check-stdout           the checker's standard output is exactly the block
+  check-stdout-excerpt   the block is a run of whole lines of the checker's standard output
+  check-stderr           the checker's standard error is exactly the block
+Six kinds stand without a block:
   site FOLDER            the working directory starts as a copy of this folder of the project
-  run ARGUMENTS...       the command-line arguments (without it: every source, in order)
+  empty FILE             FILE is made, empty
+  link NAME TARGET       NAME is made a symbolic link to TARGET
+  run ARGUMENTS...       the converter's arguments (without it: every source, in order)
+  check ARGUMENTS...     run the checker too, with these arguments, split as a shell splits
+                         them and with `*` patterns expanded in the working directory (with
+                         none: no argument at all)
+  check-status N         the checker's exit status is N (without it: 0)
+An example without `check` runs the converter; one with `check` runs the converter only when
+it has `run`, and then first, so that the checker finds the pages made. The checker must leave
+the working directory exactly as it found it, and write to standard error only what
+`check-stderr` shows.
 Every example runs in a fresh temporary directory; a failure prints the example's name, the
 document and a diff.
 
@@ -23,11 +37,15 @@ The manual page is also checked as a reader sees it: rendered by groff as `man` 
 every marked block must stand there line for line, and no block may begin or end with an
 empty line, which would melt into the paragraph spacing (number its lines instead).
 
-usage: check_examples.py CONVERTER DOCUMENT...
+usage: check_examples.py [--checker CHECKER] CONVERTER DOCUMENT...
+(an example that runs the checker fails when no CHECKER is given)
 """
 import difflib
+import glob
+import hashlib
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -36,7 +54,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "run")
+BLOCKLESS = ("site", "empty", "link", "run", "check", "check-status")
 NUMBERED = "numbered-"
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
 
@@ -100,7 +118,32 @@ def diff(expected, actual):
                                         "documented", "actual"))
 
 
-def run_example(converter, name, parts):
+def tree_state(folder):
+    """What the checker must not change: every name below the folder, with its kind and, for a
+    file, its size, modification time and content."""
+    state = {}
+    for directory, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(directory, name)
+            info = os.lstat(path)
+            entry = (info.st_mode, info.st_size, info.st_mtime_ns)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    entry += (hashlib.sha256(f.read()).hexdigest(),)
+            state[os.path.relpath(path, folder)] = entry
+    return state
+
+
+def shell_words(argument, work):
+    """The arguments as a shell gives them: split, and `*` patterns expanded in `work`."""
+    words = []
+    for word in shlex.split(argument):
+        matches = sorted(glob.glob(word, root_dir=work)) if "*" in word else []
+        words.extend(matches or [word])
+    return words
+
+
+def run_example(converter, checker, name, parts):
     plain_parts = []
     for kind, argument, text in parts:
         if kind.startswith(NUMBERED):
@@ -109,28 +152,61 @@ def run_example(converter, name, parts):
                 return ["%s %s: its lines are not numbered 1, 2, 3, ..." % (kind, argument)]
         plain_parts.append((kind, argument, text))
     parts = plain_parts
+    kinds = [kind for kind, _, _ in parts]
+    checks = "check" in kinds
+    if checks and checker is None:
+        return ["the example runs the checker, and no --checker was given"]
     failures = []
     work = tempfile.mkdtemp(prefix="vuq-doc-")
     try:
-        sources, arguments = [], None
+        sources, arguments, check_arguments, check_status = [], None, None, 0
         for kind, argument, text in parts:
             if kind == "site":
                 shutil.copytree(os.path.join(ROOT, argument), work, dirs_exist_ok=True)
                 shutil.rmtree(os.path.join(work, "HTML"), ignore_errors=True)
             elif kind == "run":
                 arguments = argument.split()
-            elif kind == "source":
+            elif kind == "check":
+                check_arguments = argument
+            elif kind == "check-status":
+                check_status = int(argument)
+            elif kind == "empty":
+                os.makedirs(os.path.dirname(os.path.join(work, argument)), exist_ok=True)
+                open(os.path.join(work, argument), "wb").close()
+            elif kind == "link":
+                link, target = argument.split()
+                os.makedirs(os.path.dirname(os.path.join(work, link)), exist_ok=True)
+                os.symlink(target, os.path.join(work, link))
+            elif kind in ("source", "utf16-source"):
                 path = os.path.join(work, argument)
                 os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as f:
+                with open(path, "w", encoding="utf-8" if kind == "source" else "utf-16") as f:
                     f.write(text)
                 sources.append(argument)
-        result = subprocess.run([converter] + (arguments if arguments is not None else sources),
-                                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        console = result.stdout.decode("utf-8")
-        if result.returncode != 0 or result.stderr:
-            failures.append("exit status %d, standard error %r" % (result.returncode,
-                                                                   result.stderr))
+        console = None
+        if not checks or arguments is not None:
+            result = subprocess.run(
+                [converter] + (arguments if arguments is not None else sources),
+                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            console = result.stdout.decode("utf-8")
+            if result.returncode != 0 or result.stderr:
+                failures.append("exit status %d, standard error %r" % (result.returncode,
+                                                                       result.stderr))
+        findings = errors = None
+        if checks:
+            before = tree_state(work)
+            result = subprocess.run([checker] + shell_words(check_arguments, work), cwd=work,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            findings, errors = result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+            if result.returncode != check_status:
+                failures.append("the checker's exit status is %d, not %d" % (result.returncode,
+                                                                             check_status))
+            if errors and "check-stderr" not in kinds:
+                failures.append("the checker wrote to standard error: %r" % errors)
+            changed = sorted(set(before.items()) ^ set(tree_state(work).items()))
+            if changed:
+                failures.append("the checker changed the working directory: %s" % ", ".join(
+                    sorted({path for path, _ in changed})))
 
         def content(path):
             full = os.path.join(work, path)
@@ -139,16 +215,21 @@ def run_example(converter, name, parts):
             with open(full, encoding="utf-8") as f:
                 return f.read()
 
+        whole_of = {"console": lambda _: console, "check-stdout": lambda _: findings,
+                    "check-stderr": lambda _: errors, "output": content}
         for kind, argument, text in parts:
-            if kind in ("output", "console"):
-                actual = console if kind == "console" else content(argument)
+            if kind in whole_of:
+                actual = whole_of[kind](argument)
                 if actual != text:
-                    failures.append("%s %s differs:\n%s" % (kind, argument, diff(text, actual or "")))
-            elif kind in ("excerpt-of", "output-excerpt", "console-excerpt"):
-                whole = console if kind == "console-excerpt" else content(argument)
+                    failures.append("%s %s differs:\n%s" % (kind, argument,
+                                                              diff(text, actual or "")))
+            elif kind.endswith("-excerpt") or kind == "excerpt-of":
+                base = kind[:-len("-excerpt")]
+                whole = (content(argument) if kind in ("excerpt-of", "output-excerpt")
+                         else whole_of[base](argument))
                 if whole is None or not is_excerpt(text, whole):
-                    failures.append("%s %s: the block is not a run of its lines:\n%s" % (
-                        kind, argument, text))
+                    failures.append("%s %s: the block is not a run of its lines:\n%s"
+                                    "which are:\n%s" % (kind, argument, text, whole))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return failures
@@ -199,17 +280,21 @@ def check_rendering(document):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    checker = None
+    if arguments[:1] == ["--checker"] and len(arguments) > 1:
+        checker, arguments = os.path.abspath(arguments[1]), arguments[2:]
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    converter = os.path.abspath(sys.argv[1])
+    converter = os.path.abspath(arguments[0])
     failed = False
-    for document in sys.argv[2:]:
+    for document in arguments[1:]:
         examples = collect(document)
         if not examples:
             print("%s: no examples found" % document)
             failed = True
         for name, parts in examples.items():
-            failures = run_example(converter, name, parts)
+            failures = run_example(converter, checker, name, parts)
             label = "%s: example %s" % (os.path.basename(document), name)
             print(label, "FAILED" if failures else "passed")
             for failure in failures:
