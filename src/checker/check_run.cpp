@@ -125,6 +125,7 @@ class SiteCheck {
   void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
                          std::string_view name, bool found);
   std::optional<std::string> spelling_on_disk(std::string_view name);
+  std::optional<std::string> find_spelling_on_disk(std::string_view name);
   void check_encoding(const ReadRecord& record);
   void check_links_inside_output();
   void emit(Finding finding);
@@ -139,14 +140,13 @@ class SiteCheck {
   FindingPrinter printer_;
   MemoryPage page_;
   DryRunFileSystem dry_run_;
-  std::set<std::string> pages_;
+  RunPages pages_;
   LocalFiles local_files_;
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   std::vector<Finding> findings_;        // of the source being checked
   std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
-  std::map<std::string, std::optional<std::vector<std::string>>> folders_;
-  std::map<std::string, std::string> first_source_of_page_;
+  std::map<std::string, std::optional<std::string>> spellings_;  // by import name
 };
 
 void SiteCheck::emit(Finding finding) {
@@ -175,18 +175,33 @@ void SiteCheck::flush_findings() {
 }
 
 void SiteCheck::note_pages() {
+  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;  // of each page, by source
   for (std::size_t i = 0; i < sources_.count; ++i) {
-    const std::string_view source = sources_.paths[i];
-    std::optional<std::string> page = page_of(source);
-    if (!page) continue;
-    const auto [at, first] = first_source_of_page_.emplace(*page, std::string(source));
-    // The same source named twice makes the same page twice, which is no harm.
-    if (!first && resolve_relative("", at->second) != resolve_relative("", source)) {
-      emit(file_finding(
-          Check::same_page, source,
-          "makes the same page as " + at->second + ": " + *page + " holds only the later one"));
+    if (const std::optional<std::string> page = page_of(sources_.paths[i])) {
+      pages_.add(*page);
+      hashes.emplace_back(RunPages::hash_of(*page), i);
     }
-    pages_.insert(std::move(*page));
+  }
+  pages_.sort();
+  // Sources with one page stand side by side once sorted; each later one is told which source
+  // made the page first.
+  std::sort(hashes.begin(), hashes.end());
+  std::size_t first = 0;
+  for (std::size_t at = 1; at < hashes.size(); ++at) {
+    if (hashes[at].first != hashes[first].first) {
+      first = at;
+      continue;
+    }
+    const std::string_view earlier = sources_.paths[hashes[first].second];
+    const std::string_view later = sources_.paths[hashes[at].second];
+    const std::optional<std::string> page = page_of(later);
+    // The same source named twice makes the same page twice, which is no harm.
+    if (page != page_of(earlier) || resolve_relative("", earlier) == resolve_relative("", later)) {
+      continue;
+    }
+    emit(file_finding(Check::same_page, later,
+                      "makes the same page as " + std::string(earlier) + ": " + *page +
+                          " holds only the later one"));
   }
   flush_findings();
 }
@@ -393,6 +408,15 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
 
 // The name as the disk spells it, when it is there only in another letter case.
 std::optional<std::string> SiteCheck::spelling_on_disk(std::string_view name) {
+  const std::string key(name);
+  auto known = spellings_.find(key);
+  if (known != spellings_.end()) return known->second;
+  std::optional<std::string> spelling = find_spelling_on_disk(name);
+  spellings_.emplace(key, spelling);
+  return spelling;
+}
+
+std::optional<std::string> SiteCheck::find_spelling_on_disk(std::string_view name) {
   std::string folder = ".";
   std::string spelled;
   bool differs = false;
@@ -408,22 +432,15 @@ std::optional<std::string> SiteCheck::spelling_on_disk(std::string_view name) {
       folder += "/" + std::string(part);
       continue;
     }
-    auto listed = folders_.find(folder);
-    if (listed == folders_.end())
-      listed = folders_.emplace(folder, disk_.folder_entries(folder)).first;
-    if (!listed->second) return std::nullopt;
-    const std::vector<std::string>& names = *listed->second;
-    std::string match;
-    if (std::find(names.begin(), names.end(), part) != names.end()) {
-      match = std::string(part);
-    } else {
-      const auto any_case = std::find_if(names.begin(), names.end(), [&](const std::string& entry) {
-        return same_in_any_case(entry, part);
-      });
-      if (any_case == names.end()) return std::nullopt;
-      match = *any_case;
-      differs = true;
-    }
+    std::string exact;
+    std::string any_case;
+    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
+      if (entry == part) exact = std::string(entry);
+      if (any_case.empty() && same_in_any_case(entry, part)) any_case = std::string(entry);
+    });
+    if (!listed || (exact.empty() && any_case.empty())) return std::nullopt;
+    const std::string& match = exact.empty() ? any_case : exact;
+    differs = differs || exact.empty();
     spelled += match;
     folder += "/" + match;
   }
@@ -494,11 +511,9 @@ void SiteCheck::check_links_inside_output() {
   while (!folders.empty() && looked_at < kMostEntries) {
     const std::string folder = folders.back();
     folders.pop_back();
-    const std::optional<std::vector<std::string>> names = disk_.folder_entries(folder);
-    if (!names) continue;
-    for (const std::string& entry : *names) {
+    disk_.list_folder(folder, [&](std::string_view entry) {
       ++looked_at;
-      const std::string path = folder + "/" + entry;
+      const std::string path = folder + "/" + std::string(entry);
       const PathKind kind = disk_.kind_of_path(path, false);
       if (kind == PathKind::directory) {
         folders.push_back(path);
@@ -510,7 +525,7 @@ void SiteCheck::check_links_inside_output() {
                                           : "a link inside HTML/ that leads outside it"));
         }
       }
-    }
+    });
   }
 }
 

@@ -58,8 +58,9 @@ class DryRunFileSystem final : public FileSystem {
   }
   void make_directory(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
-  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override {
-    return disk_.folder_entries(name);
+  bool list_folder(const std::string& name,
+                   const std::function<void(std::string_view)>& on_entry) override {
+    return disk_.list_folder(name, on_entry);
   }
 
   // The files opened for reading since the last call of forget_reads, in order.

@@ -8,15 +8,33 @@
 
 namespace vuq {
 
+std::uint64_t RunPages::hash_of(std::string_view page) {
+  // FNV-1a, 64 bits.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (char byte : page) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+void RunPages::sort() { std::sort(hashes_.begin(), hashes_.end()); }
+
+bool RunPages::contains(std::string_view page) const {
+  return std::binary_search(hashes_.begin(), hashes_.end(), hash_of(page));
+}
+
 bool LocalFiles::exists(const std::string& path) {
   auto known = known_.find(path);
   if (known != known_.end()) return known->second;
-  bool there = pages_.count(path) > 0;
+  bool there = pages_.contains(path);
   if (!there) {
     const bool folder = !path.empty() && path.back() == '/';
     const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);
     there = folder ? kind == PathKind::directory : kind != PathKind::missing;
   }
+  // A cache, not a record: a site's pictures are many, and each page names its own.
+  if (known_.size() >= kMostKnown) known_.clear();
   known_.emplace(path, there);
   return there;
 }

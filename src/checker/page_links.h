@@ -34,12 +34,26 @@ struct TracedPage {
   std::string folder;  // where the page lands, from the site folder: "HTML/" or "HTML/trips/"
 };
 
+// The pages a run makes, each kept as a hash of its name: the names of a large site's pages
+// would cost memory in proportion to its pages. Two names with one hash are told apart by the
+// caller, which can make them again.
+class RunPages {
+ public:
+  static std::uint64_t hash_of(std::string_view page);
+  // Called for every page, then sorted once before the first question.
+  void add(std::string_view page) { hashes_.push_back(hash_of(page)); }
+  void sort();
+  bool contains(std::string_view page) const;
+
+ private:
+  std::vector<std::uint64_t> hashes_;
+};
+
 // Whether the files that pages point at are there, each asked of the disk once. A page that the
 // run makes counts as there.
 class LocalFiles {
  public:
-  LocalFiles(FileSystem& files, const std::set<std::string>& pages)
-      : files_(files), pages_(pages) {}
+  LocalFiles(FileSystem& files, const RunPages& pages) : files_(files), pages_(pages) {}
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
   bool exists(const std::string& path);
   // True the first time a finding is made under this key.
@@ -50,14 +64,17 @@ class LocalFiles {
     return known == fixes_.end() ? nullptr : &known->second;
   }
   void keep_fix(std::string key, std::optional<std::string> fix) {
+    if (fixes_.size() >= kMostKnown) fixes_.clear();
     fixes_.emplace(std::move(key), std::move(fix));
   }
 
  private:
+  // The answers kept at most, so that memory stays the same however many pages a site has.
+  static constexpr std::size_t kMostKnown = 4096;
   std::map<std::string, std::optional<std::string>> fixes_;
   std::set<std::string> reported_;
   FileSystem& files_;
-  const std::set<std::string>& pages_;
+  const RunPages& pages_;
   std::map<std::string, bool> known_;
 };
 

@@ -94,9 +94,9 @@ PathKind SystemFileSystem::kind_of_path(const std::string& name, bool follow_lin
   return can_be_named(name) ? platform::path_kind(name, follow_link) : PathKind::missing;
 }
 
-std::optional<std::vector<std::string>> SystemFileSystem::folder_entries(const std::string& name) {
-  if (!can_be_named(name)) return std::nullopt;
-  return platform::folder_entries(name);
+bool SystemFileSystem::list_folder(const std::string& name,
+                                   const std::function<void(std::string_view)>& on_entry) {
+  return can_be_named(name) && platform::list_folder(name, on_entry);
 }
 
 }  // namespace vuq

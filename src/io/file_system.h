@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "io/channels.h"
 #include "platform/platform.h"
@@ -52,8 +52,9 @@ class FileSystem {
   virtual void make_directory(const std::string& name) = 0;
   // What the name stands for, asked without opening it; see platform::path_kind.
   virtual PathKind kind_of_path(const std::string& name, bool follow_link) = 0;
-  // The names in a folder; none when it cannot be listed.
-  virtual std::optional<std::vector<std::string>> folder_entries(const std::string& name) = 0;
+  // Each name in a folder, one at a time; false when it cannot be listed.
+  virtual bool list_folder(const std::string& name,
+                           const std::function<void(std::string_view)>& on_entry) = 0;
 };
 
 // The operating system's files.
@@ -64,7 +65,8 @@ class SystemFileSystem final : public FileSystem {
   bool leads_outside(const std::string& folder, const std::string& root) override;
   void make_directory(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
-  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override;
+  bool list_folder(const std::string& name,
+                   const std::function<void(std::string_view)>& on_entry) override;
 
  private:
   // The answers found so far, by folder and root: a site has few folders and many pages.

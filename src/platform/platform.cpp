@@ -136,17 +136,16 @@ PathKind path_kind(const std::string& path, bool follow_link) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::file;
 }
 
-std::optional<std::vector<std::string>> folder_entries(const std::string& path) {
+bool list_folder(const std::string& path, const std::function<void(std::string_view)>& on_entry) {
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<std::string> names;
+  if (search == INVALID_HANDLE_VALUE) return false;
   do {
     const std::string_view name = found.cFileName;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") on_entry(name);
   } while (FindNextFileA(search, &found));
   FindClose(search);
-  return names;
+  return true;
 }
 
 void wait_for_reads(Descriptor) {}  // opened as Windows always opens: reads wait
@@ -327,15 +326,14 @@ PathKind path_kind(const std::string& path, bool follow_link) {
   return S_ISREG(facts.st_mode) ? PathKind::file : PathKind::other;
 }
 
-std::optional<std::vector<std::string>> folder_entries(const std::string& path) {
+bool list_folder(const std::string& path, const std::function<void(std::string_view)>& on_entry) {
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-  if (!folder) return std::nullopt;
-  std::vector<std::string> names;
+  if (!folder) return false;
   while (const dirent* entry = ::readdir(folder.get())) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") on_entry(name);
   }
-  return names;
+  return true;
 }
 
 bool truncate_file(Descriptor descriptor) {

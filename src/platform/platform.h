@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vuq {
 
@@ -89,9 +89,9 @@ std::optional<FileInfo> file_info(Descriptor descriptor);
 // What the name stands for, asked without opening it. A link at the last component is a link
 // unless `follow_link`, which asks for what it leads to (missing when it leads nowhere).
 PathKind path_kind(const std::string& path, bool follow_link);
-// The names in a folder, "." and ".." left out, in no particular order; none when the folder
-// cannot be listed.
-std::optional<std::vector<std::string>> folder_entries(const std::string& path);
+// Calls on_entry with each name in a folder, "." and ".." left out, in no particular order, one
+// at a time: a folder of many pages is never held whole. False when it cannot be listed.
+bool list_folder(const std::string& path, const std::function<void(std::string_view)>& on_entry);
 
 // Up to `size` bytes into `buffer`: their count, 0 at the end of the file, -1 on a failure.
 std::ptrdiff_t read_some(Descriptor descriptor, char* buffer, std::size_t size);

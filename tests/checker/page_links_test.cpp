@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +75,12 @@ class PageLinks : public ::testing::Test {
   }
 
   testing::MemoryFileSystem disk;
-  std::set<std::string> pages{"HTML/other.html"};
+  RunPages pages = [] {
+    RunPages made;
+    made.add("HTML/other.html");
+    made.sort();
+    return made;
+  }();
   MemoryPage page;
   std::vector<LineOrigin> origins;
   std::vector<std::string> files{"a.txt", "parts/head.inc"};

@@ -56,16 +56,17 @@ TEST(PathKind, TellsFilesFoldersAndLinksWithoutOpeningThem) {
   }
 }
 
-TEST(FolderEntries, ListsNamesAsTheDiskSpellsThem) {
+TEST(ListFolder, ListsNamesAsTheDiskSpellsThem) {
   testing::TempWorkingDir here;
   std::filesystem::create_directories("Parts/Sub");
   testing::write_file("Parts/Head.inc", "");
-  std::optional<std::vector<std::string>> names = platform::folder_entries("Parts");
-  ASSERT_TRUE(names);
-  std::sort(names->begin(), names->end());
-  EXPECT_EQ(*names, (std::vector<std::string>{"Head.inc", "Sub"}));
-  EXPECT_FALSE(platform::folder_entries("missing"));
-  EXPECT_FALSE(platform::folder_entries("Parts/Head.inc"));
+  std::vector<std::string> names;
+  const auto add = [&](std::string_view name) { names.emplace_back(name); };
+  ASSERT_TRUE(platform::list_folder("Parts", add));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Head.inc", "Sub"}));
+  EXPECT_FALSE(platform::list_folder("missing", add));
+  EXPECT_FALSE(platform::list_folder("Parts/Head.inc", add));
 }
 
 TEST(FileIdentity, AnUnknownVolumeMatchesAnyButTheIndexMustAgree) {

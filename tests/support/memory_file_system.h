@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,8 +94,9 @@ class MemoryFileSystem : public FileSystem {
     return entry->regular ? PathKind::file : PathKind::other;
   }
   // The names one level below the folder, of files and of the folders that hold them.
-  std::optional<std::vector<std::string>> folder_entries(const std::string& name) override {
-    if (kind_of_path(name, true) != PathKind::directory) return std::nullopt;
+  bool list_folder(const std::string& name,
+                   const std::function<void(std::string_view)>& on_entry) override {
+    if (kind_of_path(name, true) != PathKind::directory) return false;
     const std::string prefix = name == "." ? "" : name + "/";
     std::set<std::string> names;
     for (const auto& file : files_) {
@@ -102,7 +104,8 @@ class MemoryFileSystem : public FileSystem {
       const std::string rest = file.first.substr(prefix.size());
       if (!rest.empty()) names.insert(rest.substr(0, rest.find('/')));
     }
-    return std::vector<std::string>(names.begin(), names.end());
+    for (const std::string& entry : names) on_entry(entry);
+    return true;
   }
 
   // What happened, in order: "read NAME", "write NAME", "close NAME".

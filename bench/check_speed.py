@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Times vuq2html-check against vuq2html on the same site: the checker converts every page as
+the converter does, in memory, and then looks at it, so the converter is its yardstick.
+
+Builds both programs (Release), makes a site with make_site.py, converts it once so that the
+pages exist (the checker then finds every page it links to), and runs the two programs in
+alternating order, each pinned to the last processor. Prints the median wall time of each and
+the median of the ratios of the pairs; then the checker's time on half the pages against all of
+them (linear: about 2), and its peak resident memory on --pages and ten times as many pages
+(flat: about 1; GNU time, Debian's package time, must be installed).
+
+usage: bench/check_speed.py [--runs N] [--pages N] [--dir DIR]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+import compare
+import make_site
+
+
+def build():
+    subprocess.run(["cmake", "-S", compare.ROOT, "-B", compare.BUILD, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", compare.BUILD, "-j2", "--target", "vuq2html",
+                    "vuq2html-check"], check=True, stdout=subprocess.DEVNULL)
+    return (os.path.join(compare.BUILD, "vuq2html-check"), os.path.join(compare.BUILD, "vuq2html"))
+
+
+def make(site, pages, converter):
+    os.makedirs(site)
+    make_site.write_site(site, pages)
+    names = sorted(name for name in os.listdir(site) if name.endswith(".txt"))
+    os.makedirs(os.path.join(site, "HTML"), exist_ok=True)
+    subprocess.run([converter] + names, cwd=site, check=True, stdout=subprocess.DEVNULL)
+    return names
+
+
+def run_checker(command, cwd):
+    """Wall time of one run of the checker, whose exit status 1 says it found something."""
+    start = compare.time.perf_counter()
+    result = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            preexec_fn=compare.pin_to_one_processor)
+    elapsed = compare.time.perf_counter() - start
+    if result.returncode not in (0, 1):
+        sys.exit("the checker could not run: %d" % result.returncode)
+    return elapsed
+
+
+def peak_memory(command, cwd):
+    memory_file = os.path.join(cwd, ".peak")
+    subprocess.run([compare.GNU_TIME, "-f", "%M", "-o", memory_file] + command, cwd=cwd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(memory_file) as f:
+        return int(f.read().split()[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--pages", type=int, default=2000)
+    parser.add_argument("--dir", help="make the temporary work folder inside this folder")
+    options = parser.parse_args()
+    checker, converter = build()
+    with tempfile.TemporaryDirectory(dir=options.dir) as work:
+        site = os.path.join(work, "site")
+        names = make(site, options.pages, converter)
+        check, convert = [checker] + names, [converter] + names
+        run_checker(check, site)
+        compare.run_plain(convert, site)
+        checking, converting, ratios = [], [], []
+        for _ in range(options.runs):
+            checking.append(run_checker(check, site))
+            converting.append(compare.run_plain(convert, site))
+            ratios.append(checking[-1] / converting[-1])
+        print("%d pages: check %.3f s, convert %.3f s, ratio %.2f (median of %d pairs)" % (
+            options.pages, statistics.median(checking), statistics.median(converting),
+            statistics.median(ratios), options.runs))
+
+        half = [checker] + names[:len(names) // 2]
+        halves = [run_checker(check, site) / run_checker(half, site) for _ in range(options.runs)]
+        print("check of %d pages against %d: %.2f (linear: 2)" % (
+            len(names), len(names) // 2, statistics.median(halves)))
+
+        if os.path.exists(compare.GNU_TIME):
+            big = os.path.join(work, "big")
+            big_names = make(big, options.pages * 10, converter)
+            small_peak = peak_memory(check, site)
+            big_peak = peak_memory([checker] + big_names, big)
+            print("peak memory: %.1f MiB at %d pages, %.1f MiB at %d pages" % (
+                small_peak / 1024, len(names), big_peak / 1024, len(big_names)))
+
+
+if __name__ == "__main__":
+    main()
