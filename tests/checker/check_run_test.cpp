@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
 
@@ -51,15 +52,18 @@ TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
   disk.add_file("a.md", "<p>\n");
   disk.add_file("trips/alps.txt", "<p>\n");
   // The same source named twice makes the same page twice, which is no harm.
-  EXPECT_EQ(check({"a.txt", "missing.txt", "trips/alps.txt", "a.txt", "a.md"}),
-            "a.md: warning: makes the same page as a.txt: HTML/a.html holds only the later one "
-            "[same-page]\n"
-            "missing.txt: error: cannot be read: the converter reports \"ERROR: missing.txt NOT "
-            "FOUND\" [converter-error]\n"
-            "trips/alps.txt: error: the folder HTML/trips of its page is not there "
-            "[missing-folder]\n"
-            "trips/alps.txt: note: make it with: mkdir -p HTML/trips\n"
-            "5 sources checked: 2 errors, 1 warning\n");
+  EXPECT_EQ(
+      check({"a.txt", "missing.txt", "trips/alps.txt", "a.txt", "a.md"}),
+      "a.md: warning: makes the same page as a.txt: HTML/a.html holds only the later one "
+      "[same-page]\n"
+      "missing.txt: error: cannot be read: the converter reports \"ERROR: missing.txt NOT "
+      "FOUND\" [converter-error]\n"
+      "trips/alps.txt: error: the folder HTML/trips of its page is not there "
+      "[missing-folder]\n"
+      "trips/alps.txt: note: make it with: " +
+          std::string(platform::has_device_names() ? "mkdir HTML\\trips" : "mkdir -p HTML/trips") +
+          "\n"
+          "5 sources checked: 2 errors, 1 warning\n");
 }
 
 TEST_F(CheckRun, AnImportNotThereAndOneOfTheConsole) {
