@@ -58,9 +58,10 @@ std::optional<std::string> page_of(std::string_view source_path) {
   return resolve_relative(std::string(kOutputDirectoryName) + "/", forward);
 }
 
+// A drive letter ("C:") begins an absolute path only where names can hold no ':'.
 bool is_absolute(std::string_view path) {
   return (!path.empty() && (path.front() == '/' || path.front() == '\\')) ||
-         (path.size() >= 2 && path[1] == ':');
+         (platform::has_device_names() && path.size() >= 2 && path[1] == ':');
 }
 
 Finding file_finding(Check check, std::string_view path, std::string message) {
@@ -86,6 +87,12 @@ std::string without_line_feed(std::string_view text) {
 
 bool begins_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
+}
+
+// The column of a field's first byte that is not a blank, from where the field starts.
+std::size_t column_of_field(std::string_view text, std::size_t start) {
+  const std::size_t first = text.find_first_not_of(" \t", start);
+  return (first == std::string_view::npos ? start : first) + 1;
 }
 
 char lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
@@ -347,8 +354,9 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
     // Photo lines point back at the templates: the first field and the second.
     const std::size_t open = text.find('(');
     const std::size_t comma = open == std::string_view::npos ? open : text.find(',', open);
-    origin.link_column = open == std::string_view::npos ? 1 : open + 2;
-    origin.image_column = comma == std::string_view::npos ? origin.link_column : comma + 2;
+    origin.link_column = open == std::string_view::npos ? 1 : column_of_field(text, open + 1);
+    origin.image_column =
+        comma == std::string_view::npos ? origin.link_column : column_of_field(text, comma + 1);
   }
   origins_.resize(page_.line_count(), origin);
   if (name == kImportName) {

@@ -74,9 +74,21 @@ class MemoryPageFile final : public WritableFile {
   FileInfo info_;
 };
 
-std::string without_trailing_separators(std::string name) {
-  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-  return name;
+// A folder's name without empty or "." components: "HTML//./" and "HTML" are one folder.
+std::string folder_key(std::string_view name) {
+  std::string key;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!key.empty()) key.push_back('/');
+      key.append(part);
+    }
+    start = end + 1;
+  }
+  return key;
 }
 
 }  // namespace
@@ -90,12 +102,12 @@ std::unique_ptr<ReadableFile> DryRunFileSystem::open_for_reading(const std::stri
 
 void DryRunFileSystem::make_directory(const std::string& name) {
   if (disk_.kind_of_path(name, true) == PathKind::missing) {
-    made_.insert(without_trailing_separators(name));
+    made_.insert(folder_key(name));
   }
 }
 
 PathKind DryRunFileSystem::kind_of_path(const std::string& name, bool follow_link) {
-  if (made_.count(without_trailing_separators(name)) > 0) return PathKind::directory;
+  if (made_.count(folder_key(name)) > 0) return PathKind::directory;
   return disk_.kind_of_path(name, follow_link);
 }
 

@@ -106,14 +106,19 @@ std::vector<std::pair<std::size_t, std::size_t>> directive_names_in(std::string_
 void check_two_names(std::string_view text, DirectiveTable table, std::size_t found,
                      const LinePlace& place, std::vector<Finding>& findings) {
   const std::string_view runs = table.entries[found].name;
-  // A name inside the argument of VUQ_Exclude is the way a page shows one.
-  if (runs == kExclude) return;
   const auto names = directive_names_in(text, table);
   if (names.size() < 2) return;
+  // A name inside the argument of VUQ_Exclude is the way a page shows one.
+  const std::string_view argument = extract_argument(text);
+  const auto argument_start = static_cast<std::size_t>(argument.data() - text.data());
+  const auto in_excluded_text = [&](std::size_t offset) {
+    return runs == kExclude && offset >= argument_start &&
+           offset < argument_start + argument.size();
+  };
   bool seen_the_one_that_runs = false;
   for (const auto& [offset, entry] : names) {
-    if (entry == found && !seen_the_one_that_runs) {
-      seen_the_one_that_runs = true;
+    if ((entry == found && !seen_the_one_that_runs) || in_excluded_text(offset)) {
+      seen_the_one_that_runs = seen_the_one_that_runs || entry == found;
       continue;
     }
     findings.push_back(
@@ -149,6 +154,17 @@ void check_dropped_text(std::string_view text, std::string_view name, std::strin
   // The argument ends at the line's last ')' after the first '('; what follows is dropped.
   const std::size_t close = text.rfind(')');
   const std::size_t open = text.find('(', name_at);
+  if (open == std::string_view::npos && name != kExclude) {
+    // No argument at all: the words after the name are lost with the line, which a finding
+    // about the text before has said already.
+    if (before != std::string_view::npos) return;
+    const std::size_t after = first_non_blank(text, name_at + name.size(), text.size());
+    if (after != std::string_view::npos) {
+      findings.push_back(finding_at(Check::dropped_text, place, after,
+                                    "text after " + std::string(name) + " is dropped: " + what));
+    }
+    return;
+  }
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
   const std::size_t after = first_non_blank(text, close + 1, text.size());
   if (after != std::string_view::npos) {

@@ -52,6 +52,8 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"count with a tail", "VUQ_Foto_Link(a$, b$, c, 2x, 6)", {"photo-count@26"}},
       {"count below 1", "VUQ_Foto_Link(a$, b$, c, 3, 0)", {"photo-count@29"}},
       {"prose naming a directive", "<p>made by VUQ_Foto_Link, see</p>", {"dropped-text@1"}},
+      {"prose after a directive name", "VUQ_Import the header", {"dropped-text@12"}},
+      {"a name outside an excluded argument", "VUQ_Exclude VUQ_Import(x)", {"two-directives@13"}},
       {"comment around a directive",
        "<!-- VUQ_Import(f.inc) -->",
        {"dropped-text@1", "dropped-text@24"}},
