@@ -11,7 +11,6 @@ namespace vuq {
 namespace {
 
 constexpr std::string_view kExclude = "VUQ_Exclude";
-constexpr std::string_view kImport = "VUQ_Import";
 constexpr std::string_view kPhotoTable = "VUQ_Link_Foto_Tab";
 constexpr std::string_view kPhotoList = "VUQ_Foto_Link";
 

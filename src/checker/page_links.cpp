@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "checker/html_attributes.h"
+#include "converter/output_placement.h"
 
 namespace vuq {
 
@@ -27,7 +28,8 @@ bool RunPages::contains(std::string_view page) const {
 bool LocalFiles::exists(const std::string& path) {
   auto known = known_.find(path);
   if (known != known_.end()) return known->second;
-  bool there = pages_.contains(path);
+  // The output folder is made by the run that makes its pages.
+  bool there = pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/";
   if (!there) {
     const bool folder = !path.empty() && path.back() == '/';
     const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);

@@ -132,6 +132,11 @@ TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {
   EXPECT_TRUE(check().empty());
 }
 
+TEST_F(PageLinks, TheOutputFolderCountsAsThereBeforeTheRunMakesIt) {
+  add("<a href=\".\">index</a> <a href=\"./\">index</a>", {0, 1});
+  EXPECT_TRUE(check().empty());
+}
+
 TEST_F(PageLinks, IgnoresUrlsInCommentsAndScripts) {
   add("<!-- <img src=\"gone.png\"> --><script>x = '<img src=\"gone.png\">'</script>", {0, 1});
   EXPECT_TRUE(check().empty());
