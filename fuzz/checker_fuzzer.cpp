@@ -3,6 +3,7 @@
 // Checks that the check ends with its summary line, that the same input gives the same findings
 // twice, that nothing is written to the file system, and that every attribute the tokenizer
 // reports lies inside the document with an ASCII lower-case name.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,11 +42,8 @@ std::string check_site(std::string_view source, std::string_view imported) {
 }
 
 bool is_lower_ascii_name(std::string_view name) {
-  if (name.empty()) return false;
-  for (char byte : name) {
-    if (byte >= 'A' && byte <= 'Z') return false;
-  }
-  return true;
+  return !name.empty() && std::none_of(name.begin(), name.end(),
+                                       [](char byte) { return byte >= 'A' && byte <= 'Z'; });
 }
 
 }  // namespace
