@@ -2,7 +2,8 @@
 // VUQ_Import(imp) reads, all in memory, and the attribute tokenizer over the whole input.
 // Checks that the check ends with its summary line, that the same input gives the same findings
 // twice, that nothing is written to the file system, and that every attribute the tokenizer
-// reports lies inside the document with an ASCII lower-case name.
+// reports lies inside the document with an ASCII lower-case name. Pages stop at 64 KiB, so that
+// large photo counts end through the page-too-large path.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ std::string check_site(std::string_view source, std::string_view imported) {
   vuq::testing::MemorySink out;
   const char* sources[] = {"a.txt"};
   const vuq::CheckOutcome outcome =
-      vuq::check_sources({sources, 1}, vuq::CheckMode::findings, files, not_to_read, out);
+      vuq::check_sources({sources, 1}, vuq::CheckMode::findings, files, not_to_read, out, 1 << 16);
   check(outcome != vuq::CheckOutcome::could_not_run);
   check(files.made_directories.empty() && files.find("HTML//a.html") == nullptr);
   const std::size_t last_line = out.text.rfind('\n', out.text.size() - 2);

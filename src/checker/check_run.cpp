@@ -106,13 +106,14 @@ bool same_in_any_case(std::string_view a, std::string_view b) {
 class SiteCheck {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk, FilesNotToRead& not_to_read,
-            ByteSink& out)
+            ByteSink& out, std::size_t page_limit)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
         not_to_read_(not_to_read),
         out_(out),
         printer_(out),
+        page_(page_limit),
         dry_run_(disk, page_),
         local_files_(disk, pages_) {}
 
@@ -330,8 +331,8 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   }
   if (page_.too_large()) {
     emit(line_finding(Check::check_failed, source_path, number, 1,
-                      "the page passes " + std::to_string(MemoryPage::kLimit >> 20) +
-                          " MiB here: the rest is not checked"));
+                      "the page passes " + std::to_string(page_.limit()) +
+                          " bytes here: the rest is not checked"));
   }
   if (mode_ == CheckMode::make_rules) {
     write_make_rule(page_name, source_path);
@@ -566,8 +567,8 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
 }  // namespace
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           FilesNotToRead& not_to_read, ByteSink& out) {
-  return SiteCheck(sources, mode, disk, not_to_read, out).run();
+                           FilesNotToRead& not_to_read, ByteSink& out, std::size_t page_limit) {
+  return SiteCheck(sources, mode, disk, not_to_read, out, page_limit).run();
 }
 
 namespace {

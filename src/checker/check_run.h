@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+
+#include "checker/dry_run_file_system.h"
 #include "converter/run_driver.h"
 #include "directives/conversion.h"
 #include "io/channels.h"
@@ -14,8 +17,10 @@ enum class CheckOutcome { clean = 0, found = 1, could_not_run = 2 };
 
 // Converts each source as the converter would, into memory, and writes to `out` what it finds
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.
+// Each page is kept in memory up to `page_limit` bytes.
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           FilesNotToRead& not_to_read, ByteSink& out);
+                           FilesNotToRead& not_to_read, ByteSink& out,
+                           std::size_t page_limit = MemoryPage::kLimit);
 
 // The whole check for a command line; the exit status.
 int run_check(int argc, const char* const* argv);

@@ -6,7 +6,7 @@
 namespace vuq {
 
 bool MemoryPage::add_line(std::string_view bytes) {
-  if (too_large_ || text_.size() + bytes.size() > kLimit) {
+  if (too_large_ || text_.size() + bytes.size() > limit_) {
     too_large_ = true;
     return false;
   }

@@ -17,8 +17,12 @@ namespace vuq {
 // The page a conversion writes, kept in memory: each write of the page writer is one line.
 class MemoryPage {
  public:
-  // The most a page may take; a source whose page grows past it is not checked to its end.
-  static constexpr std::size_t kLimit = std::size_t{64} << 20;
+  // The most a page takes by default: many times any page written by hand, and room for a
+  // gallery of some hundred thousand pictures. A source whose page grows past its limit is not
+  // checked to its end.
+  static constexpr std::size_t kLimit = std::size_t{16} << 20;
+
+  explicit MemoryPage(std::size_t limit = kLimit) : limit_(limit) {}
 
   // False once the page has reached its limit.
   bool add_line(std::string_view bytes);
@@ -30,8 +34,10 @@ class MemoryPage {
   // The line that holds the byte at `offset`.
   std::size_t line_at(std::size_t offset) const;
   bool too_large() const { return too_large_; }
+  std::size_t limit() const { return limit_; }
 
  private:
+  std::size_t limit_;
   std::string text_;
   std::vector<std::size_t> line_starts_;
   bool too_large_ = false;
