@@ -614,6 +614,11 @@ int run_check(int argc, const char* const* argv) {
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    // "/?" asks for help as Windows programs are asked; no source is named so.
+    if (argument == "/?" && !options_end) {
+      static_cast<void>(console.write(help_text()));
+      return 0;
+    }
     if (options_end || argument.size() < 2 || argument[0] != '-' || argument == "-") {
       sources.push_back(argv[i]);
     } else if (argument == "--") {
