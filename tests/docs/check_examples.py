@@ -17,17 +17,23 @@ The kinds:
   check-stdout           the checker's standard output is exactly the block
   check-stdout-excerpt   the block is a run of whole lines of the checker's standard output
   check-stderr           the checker's standard error is exactly the block
-Six kinds stand without a block:
+  script                 the block is a shell script, run by sh in the working directory with
+                         the converter's and the checker's folders first on PATH, after the
+                         converter and the checker
+  script-stdout          the script's standard output is exactly the block
+Seven kinds stand without a block:
   site FOLDER            the working directory starts as a copy of this folder of the project
   empty FILE             FILE is made, empty
+  folder DIR             the folder DIR is made, with the folders above it
   link NAME TARGET       NAME is made a symbolic link to TARGET
   run ARGUMENTS...       the converter's arguments (without it: every source, in order)
   check ARGUMENTS...     run the checker too, with these arguments, split as a shell splits
                          them and with `*` patterns expanded in the working directory (with
                          none: no argument at all)
   check-status N         the checker's exit status is N (without it: 0)
-An example without `check` runs the converter; one with `check` runs the converter only when
-it has `run`, and then first, so that the checker finds the pages made. The checker must leave
+An example without `check` or `script` runs the converter; one with either runs the converter
+only when it has `run`, and then first, so that the checker finds the pages made. A script must
+exit with status 0. The checker must leave
 the working directory exactly as it found it, and write to standard error only what
 `check-stderr` shows.
 Every example runs in a fresh temporary directory; a failure prints the example's name, the
@@ -54,7 +60,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "empty", "link", "run", "check", "check-status")
+BLOCKLESS = ("site", "empty", "folder", "link", "run", "check", "check-status")
 NUMBERED = "numbered-"
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
 
@@ -154,6 +160,7 @@ def run_example(converter, checker, name, parts):
     parts = plain_parts
     kinds = [kind for kind, _, _ in parts]
     checks = "check" in kinds
+    scripts = "script" in kinds
     if checks and checker is None:
         return ["the example runs the checker, and no --checker was given"]
     failures = []
@@ -170,6 +177,8 @@ def run_example(converter, checker, name, parts):
                 check_arguments = argument
             elif kind == "check-status":
                 check_status = int(argument)
+            elif kind == "folder":
+                os.makedirs(os.path.join(work, argument), exist_ok=True)
             elif kind == "empty":
                 os.makedirs(os.path.dirname(os.path.join(work, argument)), exist_ok=True)
                 open(os.path.join(work, argument), "wb").close()
@@ -184,7 +193,7 @@ def run_example(converter, checker, name, parts):
                     f.write(text)
                 sources.append(argument)
         console = None
-        if not checks or arguments is not None:
+        if not (checks or scripts) or arguments is not None:
             result = subprocess.run(
                 [converter] + (arguments if arguments is not None else sources),
                 cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -208,6 +217,21 @@ def run_example(converter, checker, name, parts):
                 failures.append("the checker changed the working directory: %s" % ", ".join(
                     sorted({path for path, _ in changed})))
 
+        script_output = None
+        for kind, _, text in parts:
+            if kind != "script":
+                continue
+            programs = [os.path.dirname(os.path.abspath(converter))]
+            if checker:
+                programs.append(os.path.dirname(os.path.abspath(checker)))
+            env = dict(os.environ, PATH=os.pathsep.join(programs + [os.environ["PATH"]]))
+            result = subprocess.run(["sh", "-c", text], cwd=work, env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            script_output = result.stdout.decode("utf-8")
+            if result.returncode != 0:
+                failures.append("the script exited with %d: %s" % (
+                    result.returncode, result.stderr.decode("utf-8", "replace")))
+
         def content(path):
             full = os.path.join(work, path)
             if not os.path.exists(full):
@@ -216,6 +240,7 @@ def run_example(converter, checker, name, parts):
                 return f.read()
 
         whole_of = {"console": lambda _: console, "check-stdout": lambda _: findings,
+                    "script-stdout": lambda _: script_output,
                     "check-stderr": lambda _: errors, "output": content}
         for kind, argument, text in parts:
             if kind in whole_of:
