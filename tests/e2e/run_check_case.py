@@ -39,7 +39,7 @@ def main():
     parser.add_argument("--launcher")
     parser.add_argument("--no-memory-limit", action="store_true")  # no limit is applied here
     options = parser.parse_args()
-    case_dir = options.case_dir
+    case_dir = os.path.abspath(options.case_dir)
     only = (read_case_file(case_dir, "only") or "").strip()
     if only and only != ("windows" if options.windows else "linux"):
         print("case for %s only" % only)
