@@ -262,6 +262,20 @@ void prepare_process() {
 
 #else  // POSIX
 
+namespace {
+
+// Makes the call again for as long as it fails with EINTR. No handler of this program interrupts
+// a call, but a stop and a continue (SIGSTOP, SIGCONT) or a debugger can, and a call that was
+// interrupted has not failed: it is to be made again, never reported.
+template <typename Call>
+auto retried_when_interrupted(Call call) {
+  auto result = call();
+  while (result == -1 && errno == EINTR) result = call();
+  return result;
+}
+
+}  // namespace
+
 std::string_view path_separators() { return "/"; }
 
 bool has_device_names() { return false; }
@@ -269,11 +283,8 @@ bool has_device_names() { return false; }
 // O_NONBLOCK: a pipe opens at once, even before anyone writes to it. O_NOCTTY: a terminal that
 // is opened never becomes the process's controlling terminal.
 Descriptor open_for_reading(const std::string& path) {
-  Descriptor descriptor;
-  do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
+  return retried_when_interrupted(
+      [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
 }
 
 void wait_for_reads(Descriptor descriptor) {
@@ -298,10 +309,8 @@ WriteFailure why_not_opened(const std::string& path) {
 // one; the regular files that are written take no notice of it.
 WriteOpening open_for_writing(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  Descriptor descriptor;
-  do {
-    descriptor = ::open(path.c_str(), kFlags, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  const Descriptor descriptor =
+      retried_when_interrupted([&] { return ::open(path.c_str(), kFlags, 0666); });
   if (descriptor >= 0) return {descriptor, WriteFailure::none};
   return {kNoDescriptor, why_not_opened(path)};
 }
@@ -337,11 +346,7 @@ bool list_folder(const std::string& path, const std::function<void(std::string_v
 }
 
 bool truncate_file(Descriptor descriptor) {
-  int result;
-  do {
-    result = ::ftruncate(descriptor, 0);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return retried_when_interrupted([&] { return ::ftruncate(descriptor, 0); }) == 0;
 }
 
 std::optional<FileInfo> file_info(Descriptor descriptor) {
@@ -358,11 +363,7 @@ std::optional<FileInfo> file_info(Descriptor descriptor) {
 }
 
 std::ptrdiff_t read_some(Descriptor descriptor, char* buffer, std::size_t size) {
-  ssize_t count;
-  do {
-    count = ::read(descriptor, buffer, size);
-  } while (count < 0 && errno == EINTR);
-  return count;
+  return retried_when_interrupted([&] { return ::read(descriptor, buffer, size); });
 }
 
 namespace {
@@ -371,10 +372,7 @@ namespace {
 // still wanted, so wait until it can take them.
 bool wait_until_writable(Descriptor descriptor) {
   pollfd ready{descriptor, POLLOUT, 0};
-  while (::poll(&ready, 1, -1) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  return retried_when_interrupted([&] { return ::poll(&ready, 1, -1); }) >= 0;
 }
 
 // What is left after a first write that did not take everything: a short write, a descriptor
@@ -412,7 +410,9 @@ bool write_console_text(Descriptor descriptor, std::string_view text) {
 
 bool close_descriptor(Descriptor descriptor) { return ::close(descriptor) == 0; }
 
-void make_directory(const std::string& name) { static_cast<void>(::mkdir(name.c_str(), 0777)); }
+void make_directory(const std::string& name) {
+  static_cast<void>(retried_when_interrupted([&] { return ::mkdir(name.c_str(), 0777); }));
+}
 
 void prepare_process() {
   for (Descriptor standard = 0; standard <= 2; ++standard) {
