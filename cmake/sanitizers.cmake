@@ -10,7 +10,10 @@ unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 
 if(VUQ_HAVE_SANITIZERS)
-  add_compile_options(${VUQ_SANITIZER_FLAGS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The library's own checks too: an index past the end of a std::array or std::vector ends
+  # the program, as a pointer past an allocation does under AddressSanitizer.
+  add_compile_options(${VUQ_SANITIZER_FLAGS} -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      -D_GLIBCXX_ASSERTIONS)
   add_link_options(${VUQ_SANITIZER_FLAGS})
 else()
   message(WARNING "${CMAKE_CXX_COMPILER_ID} cannot build with -fsanitize=address,undefined: "

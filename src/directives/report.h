@@ -2,11 +2,26 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "io/line_buffer.h"
 
 namespace vuq {
+
+// A count of warnings or errors. It stops at its largest value rather than wrapping into a
+// negative count: no run reaches it, but a summary must never show a negative number.
+class Tally {
+ public:
+  constexpr explicit Tally(std::int32_t start = 0) : value_(start) {}
+  void raise() {
+    if (value_ < std::numeric_limits<std::int32_t>::max()) ++value_;
+  }
+  std::int32_t value() const { return value_; }
+
+ private:
+  std::int32_t value_;
+};
 
 // The console report of a run, with the warning and error tallies for its summary line: every
 // line goes out in one piece as soon as it is made, and every warning and error raises its count
@@ -33,8 +48,8 @@ class Report {
   void error_line(std::string_view text) { error_line({text}); }
   void error_message(std::string_view text);
 
-  std::int32_t warning_count() const { return warning_count_; }
-  std::int32_t error_count() const { return error_count_; }
+  std::int32_t warning_count() const { return warnings_.value(); }
+  std::int32_t error_count() const { return errors_.value(); }
 
  protected:
   // One whole line or message.
@@ -45,8 +60,8 @@ class Report {
   void send_piece_by_piece(std::initializer_list<std::string_view> pieces);
 
   LineBuffer line_;
-  std::int32_t warning_count_ = 0;
-  std::int32_t error_count_ = 0;
+  Tally warnings_;
+  Tally errors_;
 };
 
 }  // namespace vuq

@@ -23,7 +23,9 @@ class PageWriter {
   void copy_line(const SourceLine& line) {
     if (line.with_feed.empty()) {
       write_line(line.text);
-    } else if (!failed_ && !file_.write(line.with_feed)) {
+    } else if (failed_) {
+      ++lines_after_failure_;
+    } else if (!file_.write(line.with_feed)) {
       failed_ = true;
     }
   }
@@ -34,7 +36,10 @@ class PageWriter {
   // `blanks` blanks, then the pieces joined into one line. The blanks are written straight into
   // the line, so a deep indentation is never held twice.
   void write_indented_line(std::size_t blanks, std::initializer_list<std::string_view> pieces) {
-    if (failed_) return;
+    if (failed_) {
+      ++lines_after_failure_;
+      return;
+    }
     if (!file_.write(line_.compose(blanks, pieces))) failed_ = true;
   }
 
@@ -44,8 +49,12 @@ class PageWriter {
   }
 
   bool failed() const { return failed_; }
+  // The lines asked for after the first failure, which a caller that stops early keeps to the
+  // few that close what it had opened.
+  std::size_t lines_after_failure() const { return lines_after_failure_; }
 
  private:
+  std::size_t lines_after_failure_ = 0;
   ByteSink& file_;
   LineBuffer line_;
   bool failed_ = false;

@@ -44,6 +44,19 @@ TEST(FilesNotToRead, TheConsoleComesFirstAndAnyOtherTerminalCountsAsTheConsole) 
   EXPECT_EQ(not_to_read.kind_of(file(6)), Kind::none);
 }
 
+TEST(FilesNotToRead, KeepsTwoConsolesAndNothingElseChangesWithAThird) {
+  using Kind = FilesNotToRead::Kind;
+  FilesNotToRead not_to_read;
+  not_to_read.set_standard_input(file(5, true).identity);
+  not_to_read.add_console(file(1).identity);
+  not_to_read.add_console(file(2).identity);
+  not_to_read.add_console(file(3).identity);  // more than the process has
+  EXPECT_EQ(not_to_read.kind_of(file(1)), Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(2)), Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(3)), Kind::none);
+  EXPECT_EQ(not_to_read.kind_of(file(5, true)), Kind::none);
+}
+
 TEST(FilesNotToRead, WithoutAKnownStandardInputEveryTerminalIsRefused) {
   FilesNotToRead not_to_read;
   EXPECT_EQ(not_to_read.kind_of(file(5, true)), FilesNotToRead::Kind::console);

@@ -109,6 +109,7 @@ TEST(ExpandPhotoList, WriteFailureStopsTheLargestExpansionAtOnce) {
   EXPECT_TRUE(capture.page.failed());
   EXPECT_EQ(capture.report.text, "");
   EXPECT_LE(capture.output.text.size(), 100u);
+  EXPECT_LE(capture.page.lines_after_failure(), 1u);
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ TEST(ExpandPhotoTable, WriteFailureStopsTheLargestExpansionAtOnce) {
     EXPECT_TRUE(capture.page.failed());
     EXPECT_EQ(capture.report.text, "");
     EXPECT_LE(capture.output.text.size(), 200u);
+    // Neither the rows nor the cells go on once the page has failed: at most the picture in
+    // hand and the lines that close its cell, its row and the table are asked for.
+    EXPECT_LE(capture.page.lines_after_failure(), 5u);
   }
 }
 
