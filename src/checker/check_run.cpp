@@ -155,6 +155,7 @@ class SiteCheck {
   std::vector<Finding> findings_;        // of the source being checked
   std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
   std::map<std::string, std::optional<std::string>> spellings_;  // by import name
+  bool output_failed_ = false;                                   // a make rule was lost
 };
 
 void SiteCheck::emit(Finding finding) {
@@ -226,10 +227,13 @@ CheckOutcome SiteCheck::run() {
     }
     flush_findings();
   }
-  if (mode_ == CheckMode::make_rules) return CheckOutcome::clean;
+  if (mode_ == CheckMode::make_rules) {
+    return output_failed_ ? CheckOutcome::could_not_run : CheckOutcome::clean;
+  }
   check_links_inside_output();
   flush_findings();
   printer_.print_summary(sources_.count);
+  if (printer_.output_failed()) return CheckOutcome::could_not_run;
   return printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
                                                                : CheckOutcome::clean;
 }
@@ -504,11 +508,20 @@ void SiteCheck::check_import_name(std::string_view source_path, std::size_t numb
 }
 
 void SiteCheck::check_encoding(const ReadRecord& record) {
-  if (!record.byte_order_mark && record.nul_line == 0) return;
-  const std::size_t line = record.byte_order_mark ? 1 : record.nul_line;
-  emit(line_finding(Check::utf16, record.name, line, 1,
-                    "the file is saved as UTF-16 (a byte-order mark or NUL bytes): save it as "
-                    "UTF-8"));
+  if (record.cut_off) {
+    emit(file_finding(
+        Check::check_failed, record.name,
+        "goes on past " + std::to_string(page_.limit()) + " bytes: what follows is not checked"));
+  }
+  if (record.byte_order_mark) {
+    emit(line_finding(Check::utf16, record.name, 1, 1,
+                      "the file is saved as UTF-16 (it begins with its byte-order mark): save it "
+                      "as UTF-8"));
+  } else if (record.nul_line != 0) {
+    emit(line_finding(Check::utf16, record.name, record.nul_line, 1,
+                      "the line holds a NUL byte, as a file saved as UTF-16 does: save it as "
+                      "UTF-8 text"));
+  }
 }
 
 // Links that a site brought along inside HTML/: the converter refuses to write through them,
@@ -546,22 +559,42 @@ std::string for_make(std::string_view name) {
       escaped += "$$";
       continue;
     }
-    if (byte == ' ' || byte == '#' || byte == ':' || byte == '\\') escaped.push_back('\\');
+    if (byte == ' ' || byte == '#' || byte == ':' || byte == '\\') {
+      escaped.push_back('\\');
+    }
     escaped.push_back(byte);
   }
   return escaped;
 }
 
+// A byte that make reads as syntax in a rule however it is written: a separator of commands,
+// an assignment, a pattern, a wildcard, a quote, or a control byte.
+bool make_cannot_read(char byte) {
+  return std::string_view(";=%*?[]\"").find(byte) != std::string_view::npos ||
+         static_cast<unsigned char>(byte) < 0x20;
+}
+
 void SiteCheck::write_make_rule(const std::string& page, std::string_view source_path) {
-  std::string rule = for_make(page) + ":";
-  std::set<std::string> named;
-  rule += " " + for_make(source_path);
+  std::vector<std::string_view> names = {page, source_path};
+  std::set<std::string_view> named;
   for (const ReadRecord& record : dry_run_.reads()) {
-    if (record.name == source_path || !named.insert(record.name).second) continue;
-    rule += " " + for_make(record.name);
+    if (record.name != source_path && named.insert(record.name).second) {
+      names.push_back(record.name);
+    }
+  }
+  std::string rule;
+  for (std::string_view name : names) {
+    const auto unreadable = std::find_if(name.begin(), name.end(), make_cannot_read);
+    if (unreadable != name.end()) {
+      // A comment, which make passes over, so that the other pages keep their rules.
+      rule = "# vuq2html-check: no rule for " + page + ": make cannot read '" +
+             std::string(1, *unreadable) + "' in " + std::string(name);
+      break;
+    }
+    rule += rule.empty() ? for_make(name) + ":" : " " + for_make(name);
   }
   rule.push_back('\n');
-  out_.write(rule);
+  if (!out_.write(rule)) output_failed_ = true;
 }
 
 }  // namespace

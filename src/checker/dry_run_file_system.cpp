@@ -32,12 +32,21 @@ namespace {
 // Passes the file's bytes on, noting what shows that it is UTF-16.
 class WatchedFile final : public ReadableFile {
  public:
-  WatchedFile(std::unique_ptr<ReadableFile> file, ReadRecord& record)
-      : file_(std::move(file)), record_(record) {}
+  WatchedFile(std::unique_ptr<ReadableFile> file, ReadRecord& record, std::size_t limit)
+      : file_(std::move(file)), record_(record), left_(limit) {}
 
+  // A file that goes on past the limit (a device that never ends, say) ends there, so that no
+  // line of it can take all memory.
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
-    const std::ptrdiff_t count = file_->read(buffer, size);
-    if (count > 0) watch(std::string_view(buffer, static_cast<std::size_t>(count)));
+    if (left_ == 0) {
+      record_.cut_off = true;
+      return 0;
+    }
+    const std::ptrdiff_t count = file_->read(buffer, std::min(size, left_));
+    if (count > 0) {
+      left_ -= static_cast<std::size_t>(count);
+      watch(std::string_view(buffer, static_cast<std::size_t>(count)));
+    }
     return count;
   }
   const FileInfo& info() const override { return file_->info(); }
@@ -58,6 +67,7 @@ class WatchedFile final : public ReadableFile {
 
   std::unique_ptr<ReadableFile> file_;
   ReadRecord& record_;
+  std::size_t left_;
   bool first_read_ = true;
   std::size_t lines_ = 0;
 };
@@ -97,11 +107,13 @@ std::unique_ptr<ReadableFile> DryRunFileSystem::open_for_reading(const std::stri
   std::unique_ptr<ReadableFile> file = disk_.open_for_reading(name);
   if (!file) return nullptr;
   reads_.push_back(ReadRecord{name});
-  return std::make_unique<WatchedFile>(std::move(file), reads_.back());
+  return std::make_unique<WatchedFile>(std::move(file), reads_.back(), page_.limit());
 }
 
+// Only a name that nothing stands for is made: where a link leads nowhere, the system refuses to
+// make the folder too.
 void DryRunFileSystem::make_directory(const std::string& name) {
-  if (disk_.kind_of_path(name, true) == PathKind::missing) {
+  if (disk_.kind_of_path(name, false) == PathKind::missing) {
     made_.insert(folder_key(name));
   }
 }

@@ -48,11 +48,12 @@ struct ReadRecord {
   std::string name;
   bool byte_order_mark = false;  // of UTF-16, in either byte order
   std::size_t nul_line = 0;      // the line of the first NUL byte; 0 for none
+  bool cut_off = false;          // read only up to the page's limit
 };
 
-// Reads the real files and writes nowhere: pages go to a MemoryPage, the output directory is
-// only noted as made. Opening a page answers as the disk would: refused where the name is a link
-// or no regular file, failing where its folder is missing.
+// Reads the real files, each up to the page's limit, and writes nowhere: pages go to a MemoryPage,
+// the output directory is only noted as made. Opening a page answers as the disk would: refused
+// where the name is a link or no regular file, failing where its folder is missing.
 class DryRunFileSystem final : public FileSystem {
  public:
   DryRunFileSystem(FileSystem& disk, MemoryPage& page) : disk_(disk), page_(page) {}

@@ -75,7 +75,7 @@ void FindingPrinter::print(const Finding& finding) {
     text += note;
     text.push_back('\n');
   }
-  out_.write(text);
+  write(text);
   ++(info.is_error ? error_count_ : warning_count_);
 }
 
@@ -86,7 +86,7 @@ void FindingPrinter::print_summary(std::size_t source_count) {
   text += error_count_ == 1 ? " error, " : " errors, ";
   text += std::to_string(warning_count_);
   text += warning_count_ == 1 ? " warning\n" : " warnings\n";
-  out_.write(text);
+  write(text);
 }
 
 }  // namespace vuq

@@ -69,9 +69,17 @@ class FindingPrinter {
 
   std::int64_t error_count() const { return error_count_; }
   std::int64_t warning_count() const { return warning_count_; }
+  // Whether a finding or the summary could not be written: a check whose findings are lost
+  // has not run for whoever reads them.
+  bool output_failed() const { return output_failed_; }
 
  private:
+  void write(std::string_view text) {
+    if (!out_.write(text)) output_failed_ = true;
+  }
+
   ByteSink& out_;
+  bool output_failed_ = false;
   std::int64_t error_count_ = 0;
   std::int64_t warning_count_ = 0;
 };

@@ -90,8 +90,8 @@ TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
 TEST_F(CheckRun, AUtf16SourceIsToldToBeSavedAsUtf8) {
   disk.add_file("a.txt", std::string("\xFF\xFE<\0p\0>\0", 8));
   EXPECT_EQ(check({"a.txt"}),
-            "a.txt:1:1: warning: the file is saved as UTF-16 (a byte-order mark or NUL bytes): "
-            "save it as UTF-8 [utf16]\n"
+            "a.txt:1:1: warning: the file is saved as UTF-16 (it begins with its byte-order "
+            "mark): save it as UTF-8 [utf16]\n"
             "1 source checked: 0 errors, 1 warning\n");
 }
 
