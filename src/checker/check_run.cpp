@@ -354,7 +354,12 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
   const DirectiveTable table = directive_table();
   const bool is_directive = found < table.size;
   const std::string_view name = is_directive ? table.entries[found].name : std::string_view();
-  LineOrigin origin{0, number, is_directive && name != kExcludeName, 0, 0};
+  LineOrigin origin{0, number, is_directive && name != kExcludeName, 0, 0, 0};
+  if (name == kExcludeName) {
+    // The page's line is the argument, which stands further along in the source's line.
+    const std::string_view argument = extract_argument(text);
+    origin.shift = static_cast<std::size_t>(argument.data() - text.data());
+  }
   if (origin.generated) {
     // Photo lines point back at the templates: the first field and the second.
     const std::size_t open = text.find('(');
@@ -392,7 +397,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     const auto file = static_cast<std::size_t>(named - page_files_.begin());
     if (file == page_files_.size()) page_files_.push_back(record.name);
     for (std::size_t line = lines_before; line < page_.line_count(); ++line) {
-      origins_[line] = LineOrigin{file, line - lines_before + 1, false, 0, 0};
+      origins_[line] = LineOrigin{file, line - lines_before + 1, false, 0, 0, 0};
     }
     check_encoding(record);
   }

@@ -1,6 +1,7 @@
 #include "checker/line_checks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -134,10 +135,30 @@ std::size_t first_non_blank(std::string_view text, std::size_t from, std::size_t
   return std::string_view::npos;
 }
 
-void check_dropped_text(std::string_view text, std::string_view name, std::string_view argument,
-                        const LinePlace& place, std::vector<Finding>& findings) {
+// A UTF-8 byte-order mark at the start of a file, which no one sees and no page misses.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void check_dropped_text(std::string_view text, std::string_view name, const LinePlace& place,
+                        std::vector<Finding>& findings) {
   const std::size_t name_at = text.find(name);
-  const std::size_t before = first_non_blank(text, 0, name_at);
+  const std::size_t open = text.find('(', name_at);
+  if (open == std::string_view::npos && name != kExclude) {
+    // Prose that names a directive: the whole line is taken as the directive's argument.
+    Finding finding = finding_at(Check::dropped_text, place, name_at,
+                                 "no '(' follows " + std::string(name) +
+                                     ": the whole line is taken as its argument, and none of it "
+                                     "reaches the page");
+    finding.notes.push_back(
+        "to show a directive name in a page, write the line as "
+        "VUQ_Exclude(...)");
+    findings.push_back(std::move(finding));
+    return;
+  }
+  const std::size_t start =
+      place.line == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark
+          ? kByteOrderMark.size()
+          : 0;
+  const std::size_t before = first_non_blank(text, start, name_at);
   const std::string what = name == kExclude
                                ? "the page gets only the argument of " + std::string(name)
                                : "the directive's output takes the whole line";
@@ -152,25 +173,12 @@ void check_dropped_text(std::string_view text, std::string_view name, std::strin
   }
   // The argument ends at the line's last ')' after the first '('; what follows is dropped.
   const std::size_t close = text.rfind(')');
-  const std::size_t open = text.find('(', name_at);
-  if (open == std::string_view::npos && name != kExclude) {
-    // No argument at all: the words after the name are lost with the line, which a finding
-    // about the text before has said already.
-    if (before != std::string_view::npos) return;
-    const std::size_t after = first_non_blank(text, name_at + name.size(), text.size());
-    if (after != std::string_view::npos) {
-      findings.push_back(finding_at(Check::dropped_text, place, after,
-                                    "text after " + std::string(name) + " is dropped: " + what));
-    }
-    return;
-  }
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
   const std::size_t after = first_non_blank(text, close + 1, text.size());
   if (after != std::string_view::npos) {
     findings.push_back(finding_at(Check::dropped_text, place, after,
                                   "text after the directive's ')' is dropped: " + what));
   }
-  static_cast<void>(argument);
 }
 
 void check_code(std::string_view text, std::string_view argument, const LinePlace& place,
@@ -245,11 +253,20 @@ void check_count(const RawField& field, const FieldRole& role, const LinePlace& 
   const std::string_view shown = trimmed(field.text);
   const std::size_t offset =
       field.offset + static_cast<std::size_t>(shown.data() - field.text.data());
-  if (!is_whole_number(stripped)) {
+  // White space around the number is passed over as the converter passes over it.
+  std::string_view number = stripped;
+  while (!number.empty() && std::isspace(static_cast<unsigned char>(number.front()))) {
+    number.remove_prefix(1);
+  }
+  while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back()))) {
+    number.remove_suffix(1);
+  }
+  if (!is_whole_number(number)) {
     findings.push_back(finding_at(Check::photo_count, place, offset,
                                   "the " + std::string(role.name) + " " + quoted(shown) +
                                       " is not a whole number: the converter reads " +
-                                      std::to_string(read)));
+                                      std::to_string(read) +
+                                      (read < 1 ? ", and no picture is written" : "")));
   } else if (read < 1) {
     findings.push_back(finding_at(Check::photo_count, place, offset,
                                   "the " + std::string(role.name) + " " + quoted(shown) +
@@ -273,7 +290,7 @@ void check_text_field(const RawField& field, const FieldRole& role, const LinePl
                                   "quotes in the " + std::string(role.name) +
                                       " end up inside the page's own: write it without them"));
   }
-  const std::size_t blank = shown.find_first_of(" \t");
+  const std::size_t blank = shown.find(' ');  // a tab stays, as the converter leaves it
   if (blank != std::string_view::npos) {
     findings.push_back(finding_at(Check::removed_blanks, place, start + blank,
                                   "the blanks in the " + std::string(role.name) + " " +
@@ -329,7 +346,7 @@ void check_line(std::string_view text, DirectiveTable table, std::size_t found,
   const Directive& directive = table.entries[found];
   const std::string_view argument = extract_argument(text);
   check_two_names(text, table, found, place, findings);
-  check_dropped_text(text, directive.name, argument, place, findings);
+  check_dropped_text(text, directive.name, place, findings);
   if (directive.argument_checked) check_code(text, argument, place, findings);
   // Without a '(' after the name, the line is prose that names a directive, not a call of it.
   if (argument.empty() || text.find('(', text.find(directive.name)) == std::string_view::npos) {

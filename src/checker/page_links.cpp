@@ -269,7 +269,8 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
                       missing.first_url + "', would be " + missing.first_path;
   } else {
     const MemoryPage& text = *page.page;
-    finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) + 1;
+    finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) +
+                     origin.shift + 1;
     finding.message = "'" + missing.first_url + "' is not there: from " + std::string(folder) +
                       " it would be " + missing.first_path;
   }

@@ -24,6 +24,7 @@ struct LineOrigin {
   bool generated = false;
   std::size_t link_column = 0;   // for a generated line: where its link template stands
   std::size_t image_column = 0;  // and its image template
+  std::size_t shift = 0;  // for a copied line: where its text stands in its line (an argument)
 };
 
 // A page as the conversion wrote it, each line with its origin.
