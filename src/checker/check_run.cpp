@@ -204,8 +204,11 @@ void SiteCheck::note_pages() {
     const std::string_view earlier = sources_.paths[hashes[first].second];
     const std::string_view later = sources_.paths[hashes[at].second];
     const std::optional<std::string> page = page_of(later);
-    // The same source named twice makes the same page twice, which is no harm.
-    if (page != page_of(earlier) || resolve_relative("", earlier) == resolve_relative("", later)) {
+    // The same source named twice makes the same page twice, which is no harm; a source that
+    // is not there makes no page.
+    if (page != page_of(earlier) || resolve_relative("", earlier) == resolve_relative("", later) ||
+        disk_.kind_of_path(std::string(earlier), true) != PathKind::file ||
+        disk_.kind_of_path(std::string(later), true) != PathKind::file) {
       continue;
     }
     emit(file_finding(Check::same_page, later,
@@ -303,8 +306,14 @@ void SiteCheck::check_placement_failure(std::string_view source_path, const Kept
       return;
     }
   }
-  emit(file_finding(Check::page_refused, source_path,
-                    "the converter will not write its page: \"" + error + "\""));
+  Finding finding = file_finding(Check::page_refused, source_path,
+                                 "the converter will not write its page: \"" + error + "\"");
+  const std::string output(kOutputDirectoryName);
+  if (disk_.kind_of_path(output, false) == PathKind::link &&
+      disk_.kind_of_path(output, true) == PathKind::missing) {
+    finding.notes.push_back(output + " is a link that leads nowhere");
+  }
+  emit(std::move(finding));
 }
 
 void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& source,
@@ -410,8 +419,11 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
   }
   const bool not_found = error.find(" not found") != std::string::npos;
   if (not_found) {
-    Finding finding = line_finding(Check::import_not_found, source_path, number, column,
-                                   "the file '" + std::string(argument) + "' is not there");
+    const bool folder = disk_.kind_of_path(std::string(argument), true) == PathKind::directory;
+    Finding finding =
+        line_finding(Check::import_not_found, source_path, number, column,
+                     folder ? "'" + std::string(argument) + "' is a folder, not a file"
+                            : "the file '" + std::string(argument) + "' is not there");
     if (std::optional<std::string> spelling = spelling_on_disk(argument)) {
       finding.notes.push_back("the name matches '" + *spelling +
                               "' only where letter case does not count");
@@ -421,7 +433,8 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     emit(line_finding(Check::converter_error, source_path, number, column,
                       "the converter reports \"" + error + "\""));
   }
-  check_import_name(source_path, number, column, argument, opened);
+  // Only a file that was read into the page can carry anything out of the site.
+  check_import_name(source_path, number, column, argument, opened && error.empty());
 }
 
 // The name as the disk spells it, when it is there only in another letter case.

@@ -61,6 +61,8 @@ Finding finding_at(Check check, const LinePlace& place, std::size_t offset, std:
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+constexpr std::size_t kMostLettersAmiss = 3;
+
 // Words of an ordinary line that begin with the prefix in any case but name no directive.
 void check_unknown_names(std::string_view text, DirectiveTable table, const LinePlace& place,
                          std::vector<Finding>& findings) {
@@ -77,10 +79,18 @@ void check_unknown_names(std::string_view text, DirectiveTable table, const Line
     std::size_t end = at;
     while (end < text.size() && is_word_byte(text[end])) ++end;
     const std::string_view word = text.substr(at, end - at);
+    // A word is taken for a directive when an argument follows it, or when it is a few letters
+    // from a name: "VUQ_logo.png" is a file, "VUQ_Imprt" a mistake.
+    const std::size_t next = text.find_first_not_of(" \t", end);
+    const bool called = next != std::string_view::npos && text[next] == '(';
+    const std::string_view nearest = nearest_directive_name(word, table);
+    if (!called && edit_distance(word, nearest) > kMostLettersAmiss) {
+      underscore = end - 1;
+      continue;
+    }
     Finding finding = finding_at(Check::unknown_directive, place, at,
                                  quoted(word) + " is no directive: the line is copied as text");
-    finding.notes.push_back("did you mean " + std::string(nearest_directive_name(word, table)) +
-                            "?");
+    finding.notes.push_back("did you mean " + std::string(nearest) + "?");
     findings.push_back(std::move(finding));
     underscore = end - 1;
   }

@@ -69,12 +69,14 @@ TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
 TEST_F(CheckRun, AnImportNotThereAndOneOfTheConsole) {
   const FileIdentity console = disk.add_file("console.log");
   not_to_read.add_console(console);
-  disk.add_file("a.txt", "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\n");
+  disk.add_file("parts/head.inc");
+  disk.add_file("a.txt", "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\nVUQ_Import(parts)\n");
   EXPECT_EQ(check({"a.txt"}),
             "a.txt:1:12: error: the file 'gone.inc' is not there [import-not-found]\n"
             "a.txt:2:12: error: the converter reports \"ERROR: File console.log is the console "
             "output\" [converter-error]\n"
-            "1 source checked: 2 errors, 0 warnings\n");
+            "a.txt:3:12: error: 'parts' is a folder, not a file [import-not-found]\n"
+            "1 source checked: 3 errors, 0 warnings\n");
 }
 
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {

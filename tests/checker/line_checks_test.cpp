@@ -40,6 +40,8 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"misspelt in case", "VUQ_import(parts/head.inc)", {"unknown-directive@1"}},
       {"misspelt word inside text", "<p>x VUQ_Photo_Link(a)</p>", {"unknown-directive@6"}},
       {"prefix inside a longer word", "MY_VUQ_Thing", {}},
+      {"a file named with the prefix", "<img src=\"../img/VUQ_logo.png\">", {}},
+      {"a misspelt name without an argument", "VUQ_Imprt parts", {"unknown-directive@1"}},
       {"a longer name still runs its directive", "VUQ_Exclude2(<p>)", {}},
       {"table class left out", "VUQ_Link_Foto_Tab(l$, i$, thumb, 3, 6)", {"photo-fields@19"}},
       {"too many fields", "VUQ_Foto_Link(a$, b$, c, 3, 6, 7)", {"photo-fields@15"}},
