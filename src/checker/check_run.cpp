@@ -325,16 +325,21 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   PageWriter writer(page_file);
   Conversion conversion{writer, report, dry_run_, not_to_read_};
   std::size_t number = 0;
+  std::size_t page_full_at = 0;  // the line at which the page passed its limit
   const ReadOutcome outcome = read_lines(source, [&](const SourceLine& line) {
     ++number;
+    const std::size_t found = find_directive(line.text, table.entries, table.size);
+    check_line(line.text, table, found, {source_path, number}, findings_);
+    // Past the page's limit the lines are still checked for themselves, but no longer
+    // converted.
+    if (page_full_at != 0) return true;
     report.lines.clear();
     const std::size_t lines_before = page_.line_count();
     const std::size_t reads_before = dry_run_.reads().size();
-    const std::size_t found = find_directive(line.text, table.entries, table.size);
-    check_line(line.text, table, found, {source_path, number}, findings_);
     convert_line(line, table, conversion);
     after_line(source_path, number, line.text, found, lines_before, reads_before, report);
-    return !writer.failed();
+    if (writer.failed()) page_full_at = number;
+    return true;
   });
   if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
   if (outcome == ReadOutcome::failed) {
@@ -342,10 +347,11 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
                       "reading fails: the converter reports \"" + std::string(kReadFailure) +
                           std::string(source_path) + "\""));
   }
-  if (page_.too_large()) {
-    emit(line_finding(Check::check_failed, source_path, number, 1,
+  if (page_full_at != 0) {
+    emit(line_finding(Check::check_failed, source_path, page_full_at, 1,
                       "the page passes " + std::to_string(page_.limit()) +
-                          " bytes here: the rest is not checked"));
+                          " bytes here: what it links to is checked only up to here, and the "
+                          "lines after only for themselves"));
   }
   if (mode_ == CheckMode::make_rules) {
     write_make_rule(page_name, source_path);
@@ -405,8 +411,22 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     const auto named = std::find(page_files_.begin(), page_files_.end(), record.name);
     const auto file = static_cast<std::size_t>(named - page_files_.begin());
     if (file == page_files_.size()) page_files_.push_back(record.name);
+    const DirectiveTable table = directive_table();
     for (std::size_t line = lines_before; line < page_.line_count(); ++line) {
       origins_[line] = LineOrigin{file, line - lines_before + 1, false, 0, 0, 0};
+      // An imported file is copied as it stands: a directive in it is never carried out.
+      const std::size_t end =
+          line + 1 < page_.line_count() ? page_.line_start(line + 1) : page_.text().size();
+      const std::string_view copied =
+          page_.text().substr(page_.line_start(line), end - page_.line_start(line));
+      const std::size_t found = find_directive(copied, table.entries, table.size);
+      if (found < table.size) {
+        const std::string_view name = table.entries[found].name;
+        emit(line_finding(Check::imported_directive, record.name, line - lines_before + 1,
+                          copied.find(name) + 1,
+                          std::string(name) + " in an imported file is copied into the page as "
+                                              "text, not carried out"));
+      }
     }
     check_encoding(record);
   }
@@ -636,10 +656,11 @@ std::string help_text() {
       "  path:line:column: warning: message [check]\n"
       "then a summary line. Nothing is written to the disk.\n"
       "\n"
-      "  --make-deps  print a make rule for each page instead: the page, its source and the\n"
-      "               files it imports\n"
-      "  --help       show this text\n"
-      "  --version    show the version\n"
+      "  --make-deps     print a make rule for each page instead: the page, its source and\n"
+      "                  the files it imports\n"
+      "  --help, -h, /?  show this text\n"
+      "  --version       show the version\n"
+      "  --              every argument after it is a source\n"
       "\n"
       "Exit status: 0 nothing found, 1 findings, 2 the check could not run.\n"
       "\nChecks:\n";

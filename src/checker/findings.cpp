@@ -29,6 +29,8 @@ const std::vector<CheckInfo>& check_table() {
        "an import name that works on Windows only (a backslash, another case)"},
       {Check::import_outside, "import-outside", false,
        "an import that reads outside the site folder, into the page"},
+      {Check::imported_directive, "imported-directive", false,
+       "a directive in an imported file, which is copied as text"},
       {Check::link_outside, "link-outside", false, "a link inside HTML/ that leads outside it"},
       {Check::same_page, "same-page", false, "two sources that make the same page"},
       {Check::page_refused, "page-refused", true, "a page that the converter refuses to write"},

@@ -26,6 +26,7 @@ enum class Check {
   import_blanks,
   import_portability,
   import_outside,
+  imported_directive,
   link_outside,
   same_page,
   page_refused,

@@ -219,6 +219,8 @@ State content_state_after(std::string_view tag_name) {
 
 class Tokenizer {
  public:
+  static constexpr std::size_t kMostAttributes = 4096;
+
   Tokenizer(std::string_view html, const HtmlAttributeCallback& on_attribute)
       : html_(html), on_attribute_(on_attribute) {}
 
@@ -375,7 +377,15 @@ class Tokenizer {
     }
   }
 
-  void start_attribute() { attributes_.push_back(PendingAttribute{{}, {}, pos_}); }
+  // A tag keeps its first kMostAttributes attributes; every one after them is read into one spare
+  // place and dropped, so that a tag of millions of attributes cannot take all memory.
+  void start_attribute() {
+    if (attributes_.size() > kMostAttributes) {
+      attributes_.back() = PendingAttribute{{}, {}, pos_};
+    } else {
+      attributes_.push_back(PendingAttribute{{}, {}, pos_});
+    }
+  }
 
   void attribute_name(char c) {
     switch (state_) {
@@ -708,9 +718,10 @@ class Tokenizer {
     // A tag has a few attributes: comparing with those before costs less than hashing, and a
     // set keeps a tag with very many of them linear.
     constexpr std::size_t kFewAttributes = 16;
-    const bool few = attributes_.size() <= kFewAttributes;
+    const std::size_t kept = std::min(attributes_.size(), kMostAttributes);
+    const bool few = kept <= kFewAttributes;
     if (!few) seen_names_.clear();
-    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    for (std::size_t i = 0; i < kept; ++i) {
       const PendingAttribute& attribute = attributes_[i];
       const bool repeated =
           few ? std::any_of(

@@ -29,6 +29,7 @@ using HtmlAttributeCallback = std::function<void(const HtmlAttribute&)>;
 // Left out: foreign content (<svg>, <math>: their <style> is no raw text, and CDATA sections
 // are read as bogus comments) and the tree builder's rewrites and insertion modes (<image>
 // stays <image>; a <style> that a browser ignores inside <select> still starts raw text).
+// A tag's attributes after its 4,096th are read past and not reported.
 void for_each_start_tag_attribute(std::string_view html, const HtmlAttributeCallback& on_attribute);
 
 }  // namespace vuq

@@ -234,5 +234,15 @@ TEST(HtmlAttributes, TagCutOffByTheEndIsDropped) {
   });
 }
 
+TEST(HtmlAttributes, ATagKeepsItsFirst4096Attributes) {
+  std::string tag = "<a";
+  for (int i = 0; i < 5000; ++i) tag += " a" + std::to_string(i);
+  tag += " href=x><img src=y>";
+  const std::vector<std::string> found = attributes_of(tag);
+  ASSERT_EQ(found.size(), 4097u);
+  EXPECT_EQ(found[4095], "a a4095=");
+  EXPECT_EQ(found.back(), "img src=y");
+}
+
 }  // namespace
 }  // namespace vuq
