@@ -185,6 +185,8 @@ int mkdir(const char* path, mode_t mode) {
   return real_mkdir(path, mode);
 }
 
+#ifndef VUQ_FAULT_LEAVES_MALLOC
+/* Under AddressSanitizer the allocator is the sanitizer's, which must not be stood in for. */
 void* malloc(size_t size) {
   if (should_fail("malloc")) {
     note_failure("malloc", -1);
@@ -193,6 +195,7 @@ void* malloc(size_t size) {
   }
   return __libc_malloc(size);
 }
+#endif
 
 /* Calls on_descriptor for each descriptor that /proc/self/fd lists, but the one listing them. */
 static int each_descriptor(void (*on_descriptor)(int)) {
