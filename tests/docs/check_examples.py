@@ -20,7 +20,8 @@ The kinds:
   check-stdout           the checker's standard output is exactly the block
   check-stdout-excerpt   the block is a run of whole lines of the checker's standard output
   check-stderr           the checker's standard error is exactly the block
-Seven kinds stand without a block:
+Eight kinds stand without a block:
+  copy FILE NAME         the project's FILE is copied into the working directory as NAME
   only PLATFORM          the example runs only against a "windows" or only a "linux" program
   site FOLDER            the working directory starts as a copy of this folder of the project
   empty FILE             FILE is made, empty
@@ -63,7 +64,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "empty", "link", "run", "check", "check-status", "only")
+BLOCKLESS = ("site", "copy", "empty", "link", "run", "check", "check-status", "only")
 NUMBERED = "numbered-"
 SOURCE_ENCODINGS = {"source": "utf-8", "utf16-source": "utf-16", "ansi-source": "cp1252"}
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
@@ -196,6 +197,9 @@ def run_example(converter, checker, name, parts, platform):
             if kind == "site":
                 shutil.copytree(os.path.join(ROOT, argument), work, dirs_exist_ok=True)
                 shutil.rmtree(os.path.join(work, "HTML"), ignore_errors=True)
+            elif kind == "copy":
+                project_file, name_in_site = argument.split()
+                shutil.copyfile(os.path.join(ROOT, project_file), os.path.join(work, name_in_site))
             elif kind == "run":
                 arguments = argument.split()
             elif kind == "check":
