@@ -1,7 +1,8 @@
 # Installation and packages: for Linux a Debian package with the stripped converter and checker,
 # their gzipped manual pages, the copyright, changelog, README and example site; for Windows a
-# zip with one top-level folder holding the two programs, a README for Windows users, the
-# manuals as web pages, the licence and the example site, every text file with CR LF line ends.
+# zip with one top-level folder holding the two programs, a README for Windows users, their
+# manuals as web pages written for Windows, the licence and the example site with a batch file
+# that converts it on a double-click, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
 # The checker is built with the converter, so that an install works after building only the
@@ -31,34 +32,33 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(staging ${PROJECT_BINARY_DIR}/windows-package)
   set(crlf_copy ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake)
-  configure_file(packaging/windows/README.txt ${PROJECT_BINARY_DIR}/README-windows.txt @ONLY)
+  # README.txt and the manuals, written for Windows users, carry the version.
+  set(windows_documents README.txt vuq2html.html vuq2html-check.html)
+  foreach(document IN LISTS windows_documents)
+    configure_file(packaging/windows/${document} ${PROJECT_BINARY_DIR}/windows/${document} @ONLY)
+  endforeach()
   set(package_commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging})
-  foreach(pair IN ITEMS "${PROJECT_BINARY_DIR}/README-windows.txt|README.txt"
+  # The example site gets the Windows README as README.txt (a file without an extension asks
+  # which program should open it) and the batch file that converts it on a double-click.
+  foreach(pair IN ITEMS "${PROJECT_BINARY_DIR}/windows/README.txt|README.txt"
+                        "${PROJECT_BINARY_DIR}/windows/vuq2html.html|vuq2html.html"
+                        "${PROJECT_BINARY_DIR}/windows/vuq2html-check.html|vuq2html-check.html"
                         "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt"
-                        "${PROJECT_SOURCE_DIR}/examples|examples")
+                        "${PROJECT_SOURCE_DIR}/examples|examples"
+                        "${PROJECT_SOURCE_DIR}/packaging/windows/examples-README.txt|examples/README.txt"
+                        "${PROJECT_SOURCE_DIR}/packaging/windows/convert-here.bat|examples/convert-here.bat")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 from)
     list(GET pair 1 to)
     list(APPEND package_commands COMMAND ${CMAKE_COMMAND} -DSOURCE=${from}
          -DDESTINATION=${staging}/${to} -P ${crlf_copy})
   endforeach()
-  find_program(MANDOC_PROGRAM mandoc)
-  if(MANDOC_PROGRAM)
-    # The manuals as web pages, which a Windows user opens in a browser, bold and italic kept.
-    foreach(manual IN ITEMS vuq2html vuq2html-check)
-      list(APPEND package_commands
-           COMMAND ${MANDOC_PROGRAM} -Thtml ${PROJECT_SOURCE_DIR}/doc/${manual}.1
-                   > ${PROJECT_BINARY_DIR}/${manual}.html
-           COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_BINARY_DIR}/${manual}.html
-                   -DDESTINATION=${staging}/${manual}.html -P ${crlf_copy})
-    endforeach()
-  else()
-    message(WARNING "mandoc not found: the Windows package goes without its manuals "
-                    "(install mandoc)")
-  endif()
+  list(APPEND package_commands COMMAND ${CMAKE_COMMAND} -E rm -f ${staging}/examples/README)
   add_custom_target(windows_package_files ALL ${package_commands}
-                    DEPENDS packaging/windows/README.txt doc/vuq2html.1 doc/vuq2html-check.1
-                            LICENSE
+                    DEPENDS packaging/windows/README.txt packaging/windows/vuq2html.html
+                            packaging/windows/vuq2html-check.html
+                            packaging/windows/examples-README.txt
+                            packaging/windows/convert-here.bat LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
   add_dependencies(vuq2html windows_package_files)
   install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION .)

@@ -3,10 +3,13 @@
 
 An example is a set of marked blocks that share a name. In Markdown a marker is an HTML
 comment on the line before a fenced block, `<!-- example NAME: KIND ARGUMENT -->`; in the
-manual page it is a comment before an .EX/.EE block, `.\\" example NAME: KIND ARGUMENT`.
+manual page it is a comment before an .EX/.EE block, `.\\" example NAME: KIND ARGUMENT`; in an
+HTML document (the Windows manuals) it is the Markdown's comment on the line before a line that
+opens a <pre> block, whose text is read with its character references resolved.
 The kinds:
   source FILE            the block is FILE, written into the example's working directory
   utf16-source FILE      the same, saved as UTF-16 with a byte-order mark
+  ansi-source FILE       the same, saved in Windows-1252 (what Windows calls ANSI)
   numbered-source FILE   the same, with every line shown after its number ("1  text")
   excerpt-of FILE        the block is a run of whole lines of FILE as it stands in the site
   output FILE            after the run, FILE holds exactly the block
@@ -21,15 +24,17 @@ The kinds:
                          the converter's and the checker's folders first on PATH, after the
                          converter and the checker
   script-stdout          the script's standard output is exactly the block
-Seven kinds stand without a block:
+Nine kinds stand without a block:
+  copy FILE NAME         the project's FILE is copied into the working directory as NAME
+  only PLATFORM          the example runs only against a "windows" or only a "linux" program
   site FOLDER            the working directory starts as a copy of this folder of the project
   empty FILE             FILE is made, empty
   folder DIR             the folder DIR is made, with the folders above it
   link NAME TARGET       NAME is made a symbolic link to TARGET
   run ARGUMENTS...       the converter's arguments (without it: every source, in order)
   check ARGUMENTS...     run the checker too, with these arguments, split as a shell splits
-                         them and with `*` patterns expanded in the working directory (with
-                         none: no argument at all)
+                         them (a backslash kept for a Windows program) and with `*` patterns
+                         expanded in the working directory (with none: no argument at all)
   check-status N         the checker's exit status is N (without it: 0)
 An example without `check` or `script` runs the converter; one with either runs the converter
 only when it has `run`, and then first, so that the checker finds the pages made. A script must
@@ -43,12 +48,17 @@ The manual page is also checked as a reader sees it: rendered by groff as `man` 
 every marked block must stand there line for line, and no block may begin or end with an
 empty line, which would melt into the paragraph spacing (number its lines instead).
 
-usage: check_examples.py [--checker CHECKER] CONVERTER DOCUMENT...
+With --windows the programs are Windows programs (under the --launcher, such as wine, when one
+is given): the CR LF line ends of their console and of the pages they write are read as line
+feeds.
+
+usage: check_examples.py [--windows] [--launcher PROGRAM] [--checker CHECKER] CONVERTER DOCUMENT...
 (an example that runs the checker fails when no CHECKER is given)
 """
 import difflib
 import glob
 import hashlib
+import html
 import os
 import re
 import shlex
@@ -60,8 +70,9 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "empty", "folder", "link", "run", "check", "check-status")
+BLOCKLESS = ("site", "copy", "empty", "folder", "link", "run", "check", "check-status", "only")
 NUMBERED = "numbered-"
+SOURCE_ENCODINGS = {"source": "utf-8", "utf16-source": "utf-16", "ansi-source": "cp1252"}
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
 
 
@@ -75,6 +86,7 @@ def roff_text(line):
 # line shows.
 MARKDOWN = (MARKDOWN_MARKER, "```", "```", lambda line: line)
 ROFF = (ROFF_MARKER, ".EX", ".EE", roff_text)
+HTML = (MARKDOWN_MARKER, "<pre", "</pre>", html.unescape)
 
 
 def marked_blocks(lines, syntax):
@@ -94,9 +106,11 @@ def marked_blocks(lines, syntax):
 
 def collect(document):
     with open(document, encoding="utf-8") as f:
-        lines = f.read().split("\n")
+        lines = f.read().replace("\r\n", "\n").split("\n")
     examples = {}
-    for marker, text in marked_blocks(lines, ROFF if document.endswith(".1") else MARKDOWN):
+    syntax = (ROFF if document.endswith(".1") else
+              HTML if document.endswith((".html", ".html.in")) else MARKDOWN)
+    for marker, text in marked_blocks(lines, syntax):
         name, kind, argument = marker.groups()
         examples.setdefault(name, []).append((kind, argument, text))
     return examples
@@ -117,6 +131,14 @@ def unnumbered(text):
 def is_excerpt(block, whole):
     """True when the block's lines stand in `whole` as a run of whole lines."""
     return ("\n" + whole).find("\n" + block) >= 0
+
+
+def as_text(data, windows):
+    """Bytes that a program wrote, as text with line feeds."""
+    # A name read from a source in another encoding than UTF-8 is written as it was read; a
+    # console shows each such byte as U+FFFD.
+    text = data.decode("utf-8", "replace")
+    return text.replace("\r\n", "\n") if windows else text
 
 
 def diff(expected, actual):
@@ -140,16 +162,27 @@ def tree_state(folder):
     return state
 
 
-def shell_words(argument, work):
-    """The arguments as a shell gives them: split, and `*` patterns expanded in `work`."""
+def shell_words(argument, work, windows):
+    """The arguments as a shell gives them: split, and `*` patterns expanded in `work`. For a
+    Windows program a backslash is a folder separator, not an escape."""
+    splitter = shlex.shlex(argument, posix=True)
+    splitter.whitespace_split = True
+    if windows:
+        splitter.escape = ""
     words = []
-    for word in shlex.split(argument):
+    for word in splitter:
         matches = sorted(glob.glob(word, root_dir=work)) if "*" in word else []
         words.extend(matches or [word])
     return words
 
 
-def run_example(converter, checker, name, parts):
+def run_example(converter, checker, name, parts, platform):
+    """Runs one example; `platform` holds its launcher (a list) and whether the programs are
+    Windows programs."""
+    launcher, windows = platform
+    only = [argument for kind, argument, _ in parts if kind == "only"]
+    if only and only != ["windows" if windows else "linux"]:
+        return None
     plain_parts = []
     for kind, argument, text in parts:
         if kind.startswith(NUMBERED):
@@ -171,6 +204,9 @@ def run_example(converter, checker, name, parts):
             if kind == "site":
                 shutil.copytree(os.path.join(ROOT, argument), work, dirs_exist_ok=True)
                 shutil.rmtree(os.path.join(work, "HTML"), ignore_errors=True)
+            elif kind == "copy":
+                project_file, name_in_site = argument.split()
+                shutil.copyfile(os.path.join(ROOT, project_file), os.path.join(work, name_in_site))
             elif kind == "run":
                 arguments = argument.split()
             elif kind == "check":
@@ -186,27 +222,30 @@ def run_example(converter, checker, name, parts):
                 link, target = argument.split()
                 os.makedirs(os.path.dirname(os.path.join(work, link)), exist_ok=True)
                 os.symlink(target, os.path.join(work, link))
-            elif kind in ("source", "utf16-source"):
+            elif kind in SOURCE_ENCODINGS:
                 path = os.path.join(work, argument)
                 os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8" if kind == "source" else "utf-16") as f:
+                with open(path, "w", encoding=SOURCE_ENCODINGS[kind]) as f:
                     f.write(text)
                 sources.append(argument)
         console = None
         if not (checks or scripts) or arguments is not None:
             result = subprocess.run(
-                [converter] + (arguments if arguments is not None else sources),
-                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            console = result.stdout.decode("utf-8")
+                launcher + [converter] + (arguments if arguments is not None else sources),
+                cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE)
+            console = as_text(result.stdout, windows)
             if result.returncode != 0 or result.stderr:
                 failures.append("exit status %d, standard error %r" % (result.returncode,
                                                                        result.stderr))
         findings = errors = None
         if checks:
             before = tree_state(work)
-            result = subprocess.run([checker] + shell_words(check_arguments, work), cwd=work,
+            result = subprocess.run(launcher + [checker] + shell_words(check_arguments, work, windows),
+                                    cwd=work, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            findings, errors = result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+            findings = as_text(result.stdout, windows)
+            errors = as_text(result.stderr, windows)
             if result.returncode != check_status:
                 failures.append("the checker's exit status is %d, not %d" % (result.returncode,
                                                                              check_status))
@@ -236,8 +275,8 @@ def run_example(converter, checker, name, parts):
             full = os.path.join(work, path)
             if not os.path.exists(full):
                 return None
-            with open(full, encoding="utf-8") as f:
-                return f.read()
+            with open(full, "rb") as f:
+                return as_text(f.read(), windows)
 
         whole_of = {"console": lambda _: console, "check-stdout": lambda _: findings,
                     "script-stdout": lambda _: script_output,
@@ -306,9 +345,16 @@ def check_rendering(document):
 
 def main():
     arguments = sys.argv[1:]
-    checker = None
-    if arguments[:1] == ["--checker"] and len(arguments) > 1:
-        checker, arguments = os.path.abspath(arguments[1]), arguments[2:]
+    checker, launcher, windows = None, [], False
+    while arguments[:1] in (["--checker"], ["--launcher"], ["--windows"]):
+        if arguments[0] == "--windows":
+            windows, arguments = True, arguments[1:]
+        elif len(arguments) < 2:
+            sys.exit(__doc__)
+        elif arguments[0] == "--checker":
+            checker, arguments = os.path.abspath(arguments[1]), arguments[2:]
+        else:
+            launcher, arguments = launcher + [arguments[1]], arguments[2:]
     if len(arguments) < 2:
         sys.exit(__doc__)
     converter = os.path.abspath(arguments[0])
@@ -319,8 +365,11 @@ def main():
             print("%s: no examples found" % document)
             failed = True
         for name, parts in examples.items():
-            failures = run_example(converter, checker, name, parts)
+            failures = run_example(converter, checker, name, parts, (launcher, windows))
             label = "%s: example %s" % (os.path.basename(document), name)
+            if failures is None:
+                print(label, "skipped: not for this platform")
+                continue
             print(label, "FAILED" if failures else "passed")
             for failure in failures:
                 print(failure)
