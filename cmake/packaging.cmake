@@ -1,7 +1,8 @@
 # Installation and packages: for Linux a Debian package with the stripped converter and checker,
-# their gzipped manual pages, the copyright, changelog, README and example site; for Windows a
-# zip with one top-level folder holding the two programs, a README for Windows users, the
-# manuals as web pages, the licence and the example site, every text file with CR LF line ends.
+# their gzipped manual pages, the copyright, changelog, README and example site, the C++
+# runtime shared (cmake --preset deb); for Windows a zip with one top-level folder holding the
+# two programs, a README for Windows users, the manuals as web pages, the licence and the
+# example site, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
 # The checker is built with the converter, so that an install works after building only the
@@ -100,7 +101,12 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION text)
+  # Its dependencies, libstdc++ among them, as dpkg-shlibdeps finds them in the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The package links the C++ runtime shared, as Debian's own packages do: cpack refuses a
+  # build that links it in (cmake --preset deb configures one that does not).
+  set(CPACK_VUQ_STATIC_RUNTIME ${VUQ_STATIC_RUNTIME})
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake)
   # Directories the package shares with the system belong to root, as dpkg expects.
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
