@@ -111,6 +111,9 @@ else()
   # build that links it in (cmake --preset deb configures one that does not).
   set(CPACK_VUQ_STATIC_RUNTIME ${VUQ_STATIC_RUNTIME})
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake)
+  # lintian's false finding of unfortified programs, overridden where Debian keeps overrides.
+  set(CPACK_VUQ_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_lintian_overrides.cmake)
   # Directories the package shares with the system belong to root, as dpkg expects.
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
