@@ -1,8 +1,9 @@
 # Installation and packages: for Linux a Debian package with the stripped converter and checker,
-# their gzipped manual pages, the copyright, changelog, README and example site; for Windows a
-# zip with one top-level folder holding the two programs, a README for Windows users, their
-# manuals as web pages written for Windows, the licence and the example site with a batch file
-# that converts it on a double-click, every text file with CR LF line ends.
+# their gzipped manual pages, the copyright, changelog, a user's README and the example site,
+# the C++ runtime shared (cmake --preset deb); for Windows a zip with one top-level folder
+# holding the two programs, a README for Windows users, their manuals as web pages written for
+# Windows, the licence and the example site with a batch file that converts it on a
+# double-click, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
 # The checker is built with the converter, so that an install works after building only the
@@ -75,32 +76,44 @@ else()
   endif()
   configure_file(packaging/debian/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
   find_program(GZIP_PROGRAM gzip REQUIRED)
-  set(manuals ${PROJECT_BINARY_DIR}/vuq2html.1.gz ${PROJECT_BINARY_DIR}/vuq2html-check.1.gz)
-  set(gzipped ${manuals} ${PROJECT_BINARY_DIR}/changelog.gz)
   add_custom_command(
-      OUTPUT ${gzipped}
-      COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/doc/vuq2html.1
-              > ${PROJECT_BINARY_DIR}/vuq2html.1.gz
-      COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/doc/vuq2html-check.1
-              > ${PROJECT_BINARY_DIR}/vuq2html-check.1.gz
+      OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
       COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_BINARY_DIR}/changelog
               > ${PROJECT_BINARY_DIR}/changelog.gz
-      DEPENDS doc/vuq2html.1 doc/vuq2html-check.1 ${PROJECT_BINARY_DIR}/changelog
-      COMMENT "Compressing the manual pages and the changelog" VERBATIM)
-  add_custom_target(compressed_documents ALL DEPENDS ${gzipped})
+      DEPENDS ${PROJECT_BINARY_DIR}/changelog
+      COMMENT "Compressing the changelog" VERBATIM)
+  add_custom_target(compressed_documents ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
   # Built with the program, so that an install works after building only the program.
   add_dependencies(vuq2html compressed_documents)
 
   install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz README.md
+  install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The manual pages and the user's README name the documentation folder of the prefix they are
+  # installed to, which is known only then; the same step removes the programs' .comment.
+  install(CODE "set(VUQ_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+    set(VUQ_WORK_DIR \"${PROJECT_BINARY_DIR}/installed-documents\")
+    set(VUQ_OBJCOPY \"${CMAKE_OBJCOPY}\")
+    set(VUQ_GZIP \"${GZIP_PROGRAM}\")
+    set(VUQ_PROGRAMS \"$<TARGET_FILE_NAME:vuq2html>;$<TARGET_FILE_NAME:vuq2html-check>\")
+    set(VUQ_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(VUQ_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+    set(VUQ_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")")
+  install(SCRIPT cmake/install_documents.cmake)
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN "HTML" EXCLUDE)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION text)
+  # Its dependencies, libstdc++ among them, as dpkg-shlibdeps finds them in the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The package links the C++ runtime shared, as Debian's own packages do: cpack refuses a
+  # build that links it in (cmake --preset deb configures one that does not).
+  set(CPACK_VUQ_STATIC_RUNTIME ${VUQ_STATIC_RUNTIME})
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake)
+  # lintian's false finding of unfortified programs, overridden where Debian keeps overrides.
+  set(CPACK_VUQ_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_lintian_overrides.cmake)
   # Directories the package shares with the system belong to root, as dpkg expects.
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
