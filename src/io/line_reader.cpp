@@ -17,19 +17,20 @@ LineReader::LineReader(ByteSource& source)
     : source_(source), buffer_(new char[kBlockSize]), capacity_(kBlockSize) {}
 
 bool LineReader::read_on(std::string_view& line) {
-  searched_ = end_ - begin_;
-  make_room();
-  const std::ptrdiff_t count = source_.read(buffer_.get() + end_, capacity_ - end_);
-  if (count < 0) return false;
-  if (count == 0) {
-    line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-    begin_ = end_;
-    searched_ = 0;
-    at_end_ = true;
-    return true;
-  }
-  end_ += static_cast<std::size_t>(count);
-  return next(line);
+  do {
+    make_room();
+    const std::ptrdiff_t count = source_.read(buffer_.get() + end_, capacity_ - end_);
+    if (count < 0) return false;
+    if (count == 0) {
+      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+      begin_ = end_;
+      searched_ = 0;
+      at_end_ = true;
+      return true;
+    }
+    end_ += static_cast<std::size_t>(count);
+  } while (!take_line(line));
+  return true;
 }
 
 void LineReader::make_room() {

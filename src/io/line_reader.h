@@ -20,23 +20,29 @@ class LineReader {
   // out. The end of the source is noticed only by a read that finds nothing more, so bytes after
   // the last line feed, even none, make one more line: the last one, after which at_end() holds.
   // Inline for the common case of a line that is already in the buffer.
-  bool next(std::string_view& line) {
+  bool next(std::string_view& line) { return take_line(line) || read_on(line); }
+
+  bool at_end() const { return at_end_; }
+
+ private:
+  // Hands out the next line when its line feed is in the buffer already.
+  bool take_line(std::string_view& line) {
     const char* start = buffer_.get() + begin_;
     // A long line arrives in many blocks; each is searched once.
     const auto* feed =
         static_cast<const char*>(std::memchr(start + searched_, '\n', end_ - begin_ - searched_));
-    if (feed == nullptr) return read_on(line);
+    if (feed == nullptr) {
+      searched_ = end_ - begin_;
+      return false;
+    }
     const auto length = static_cast<std::size_t>(feed - start);
     line = std::string_view(start, length);
     begin_ += length + 1;
     searched_ = 0;
     return true;
   }
-
-  bool at_end() const { return at_end_; }
-
- private:
-  // Reads more of the source until it holds the next line, or ends, or fails.
+  // Reads more of the source until it holds the next line, or ends, or fails: a loop, since a
+  // long line may arrive in as many reads as it has bytes.
   bool read_on(std::string_view& line);
   // Makes room for one more block after the bytes not yet handed out.
   void make_room();

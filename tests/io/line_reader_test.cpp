@@ -64,9 +64,14 @@ TEST(ReadLines, FollowsTheEndOfFileRuleWhateverTheBlockSize) {
 TEST(ReadLines, LinesLongerThanTheBufferArriveWhole) {
   const std::string long_line(3 * 128 * 1024 + 5, 'x');
   const std::string text = "a\n" + long_line + "\n" + long_line + "b";
-  testing::MemorySource source(text, 100000);
-  ReadRun run = read_all(source);
-  EXPECT_EQ(run.lines, (Lines{"a", long_line, long_line + "b"}));
+  // A source that yields one byte a read, as a pipe fed byte by byte does, makes as many reads
+  // for a line as it has bytes: a reader that went deeper for each would run out of stack.
+  for (std::size_t block : {std::size_t{1}, std::size_t{100000}}) {
+    SCOPED_TRACE(block);
+    testing::MemorySource source(text, block);
+    ReadRun run = read_all(source);
+    EXPECT_EQ(run.lines, (Lines{"a", long_line, long_line + "b"}));
+  }
 }
 
 TEST(ReadLines, AskForLargeBlocks) {
