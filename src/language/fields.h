@@ -9,7 +9,7 @@ namespace vuq {
 
 // Width of the line's leading run of blanks and control bytes: a blank counts 1, every byte
 // below the blank (tab, carriage return, NUL, ...) counts 8; the first byte above the blank
-// ends the run. A line with no such byte measures its whole length.
+// ends the run, and a line with none is measured whole, by the same weights.
 std::int32_t indent_width(std::string_view line);
 
 // The text without any blank (0x20); every other byte keeps its place.
