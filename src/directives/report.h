@@ -45,7 +45,6 @@ class Report {
   void message(std::string_view text) { send(text); }
   void warning_line(std::string_view text);
   void error_line(std::initializer_list<std::string_view> pieces);
-  void error_line(std::string_view text) { error_line({text}); }
   void error_message(std::string_view text);
 
   std::int32_t warning_count() const { return warnings_.value(); }

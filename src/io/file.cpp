@@ -17,15 +17,6 @@ std::optional<OpenDescriptor> OpenDescriptor::adopt(platform::Descriptor descrip
 OpenDescriptor::OpenDescriptor(OpenDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, platform::kNoDescriptor)), info_(other.info_) {}
 
-OpenDescriptor& OpenDescriptor::operator=(OpenDescriptor&& other) noexcept {
-  if (this != &other) {
-    close();
-    descriptor_ = std::exchange(other.descriptor_, platform::kNoDescriptor);
-    info_ = other.info_;
-  }
-  return *this;
-}
-
 OpenDescriptor::~OpenDescriptor() { close(); }
 
 bool OpenDescriptor::close() {

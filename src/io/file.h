@@ -18,7 +18,8 @@ class OpenDescriptor {
   static std::optional<OpenDescriptor> adopt(platform::Descriptor descriptor);
 
   OpenDescriptor(OpenDescriptor&& other) noexcept;
-  OpenDescriptor& operator=(OpenDescriptor&& other) noexcept;
+  // Never assigned: a descriptor is adopted once and closed when its owner goes.
+  OpenDescriptor& operator=(OpenDescriptor&& other) = delete;
   OpenDescriptor(const OpenDescriptor&) = delete;
   OpenDescriptor& operator=(const OpenDescriptor&) = delete;
   ~OpenDescriptor();

@@ -28,7 +28,7 @@ TEST(ConsoleReport, CountsWarningsAndErrorsApart) {
   ConsoleReport report(console);
   report.warning_line("WARNING: Check code");
   report.warning_line("WARNING: Check code");
-  report.error_line("ERROR: x");
+  report.error_line({"ERROR: x"});
   report.error_message("ERROR: y\n");
   report.line("plain");
   report.message("plain\n");
@@ -40,7 +40,7 @@ TEST(ConsoleReport, ConsoleThatFailsIsLeftAloneAndTheCountsGoOn) {
   testing::MemorySink console(10);
   ConsoleReport report(console);
   report.line("first");                      // fits
-  report.error_line("ERROR: does not fit");  // fails: the console is gone
+  report.error_line({"ERROR: does not fit"});  // fails: the console is gone
   report.error_message("ERROR: later\n");
   report.line("later");
   EXPECT_EQ(console.writes, (Writes{"first\n", "ERROR: does not fit\n"}));
