@@ -59,9 +59,9 @@ std::optional<std::string> page_of(std::string_view source_path) {
 }
 
 // A drive letter ("C:") begins an absolute path only where names can hold no ':'.
-bool is_absolute(std::string_view path) {
+bool is_absolute(std::string_view path, const PathRules& rules) {
   return (!path.empty() && (path.front() == '/' || path.front() == '\\')) ||
-         (platform::has_device_names() && path.size() >= 2 && path[1] == ':');
+         (rules.device_names && path.size() >= 2 && path[1] == ':');
 }
 
 Finding file_finding(Check check, std::string_view path, std::string message) {
@@ -243,7 +243,7 @@ CheckOutcome SiteCheck::run() {
 
 void SiteCheck::check_source(std::string_view source_path) {
   dry_run_.forget_reads();
-  if (is_absolute(source_path)) {
+  if (is_absolute(source_path, disk_.path_rules())) {
     emit(file_finding(Check::page_refused, source_path,
                       "a source named by an absolute path has no place below HTML/: name it from "
                       "the site folder"));
@@ -262,7 +262,7 @@ void SiteCheck::check_source(std::string_view source_path) {
   }
   const std::string output = output_path_for(source_path);
   const std::string_view below = std::string_view(output).substr(output_directory.size());
-  if (!platform::has_device_names() && !is_valid_output_name(below)) {
+  if (!disk_.path_rules().device_names && !is_valid_output_name(below)) {
     emit(file_finding(Check::page_portability, source_path,
                       "Windows refuses the page " + page_of(source_path).value_or(output) +
                           " (a device name or a ':')"));
@@ -297,7 +297,7 @@ void SiteCheck::check_placement_failure(std::string_view source_path, const Kept
       Finding finding = file_finding(Check::missing_folder, source_path,
                                      "the folder " + folder + " of its page is not there");
       std::string command = "mkdir -p " + folder;
-      if (platform::has_device_names()) {
+      if (disk_.path_rules().device_names) {
         command = "mkdir " + folder;
         std::replace(command.begin(), command.end(), '/', '\\');
       }
@@ -531,7 +531,7 @@ void SiteCheck::check_import_name(std::string_view source_path, std::size_t numb
   std::string why;
   if (!found) {
     // A file that is not there brings nothing into the page.
-  } else if (is_absolute(text)) {
+  } else if (is_absolute(text, disk_.path_rules())) {
     why = "an absolute path";
   } else if (!without_parent_steps(text, "/\\")) {
     why = "a '..' above the site folder";

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "converter/output_name.h"
-#include "platform/platform.h"
 
 namespace vuq {
 
@@ -77,8 +76,9 @@ constexpr std::string_view kNotARegularFile = " IS NOT A REGULAR FILE";
 
 // The folder below the output directory that a page goes into, named as the file system takes
 // it; none for a page in the output directory itself.
-std::optional<std::string> page_folder(std::string_view resolved_below) {
-  const std::size_t last = resolved_below.find_last_of(platform::path_separators());
+std::optional<std::string> page_folder(std::string_view resolved_below,
+                                       std::string_view separators) {
+  const std::size_t last = resolved_below.find_last_of(separators);
   if (last == std::string_view::npos) return std::nullopt;
   std::string folder(kOutputDirectoryName);
   folder.push_back('/');
@@ -107,19 +107,20 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
   const std::string_view below = std::string_view(path).substr(output_directory.size());
   // A ".." is applied to the text, so that a link inside the output directory cannot lead the
   // page out of it: the system would follow the link before it applied the "..".
-  std::optional<std::string> resolved = without_parent_steps(below, platform::path_separators());
+  const PathRules rules = files.path_rules();
+  std::optional<std::string> resolved = without_parent_steps(below, rules.separators);
   if (!resolved) {
     report_refused(path, kOutside, report);
     return std::nullopt;
   }
   // A device would take the page, and a ':' put it in a stream or on another drive.
-  if (platform::has_device_names() && !is_valid_output_name(below)) {
+  if (rules.device_names && !is_valid_output_name(below)) {
     report_refused(path, " IS NOT A VALID FILE NAME", report);
     return std::nullopt;
   }
   // The output directory itself may be a link (to a web server's folder, say), but a folder
   // below it that a site brought along may not lead the page anywhere else.
-  const std::optional<std::string> folder = page_folder(*resolved);
+  const std::optional<std::string> folder = page_folder(*resolved, rules.separators);
   if (folder && files.leads_outside(*folder, std::string(kOutputDirectoryName))) {
     report_refused(path, kOutside, report);
     return std::nullopt;

@@ -33,12 +33,21 @@ struct WritableOpening {
   WriteFailure failure = WriteFailure::other;
 };
 
+// How the system names files: what separates the components of a path, and whether a name can
+// stand for a device (NUL, COM1) and a ':' for a drive or a stream, as on Windows.
+struct PathRules {
+  std::string_view separators;
+  bool device_names;
+};
+
 // Where files are opened by name and the output directory is made. The program uses the one
 // over the operating system; tests use one in memory that records every step and can fail any
 // of them.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // The rules of the system the files are on; a test can give those of another.
+  virtual PathRules path_rules() const = 0;
   // None when the file cannot be opened or is a directory.
   virtual std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) = 0;
   // Created when missing, not yet emptied. A name that is a link is not followed, and a pipe is
@@ -60,6 +69,9 @@ class FileSystem {
 // The operating system's files.
 class SystemFileSystem final : public FileSystem {
  public:
+  PathRules path_rules() const override {
+    return {platform::path_separators(), platform::has_device_names()};
+  }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   bool leads_outside(const std::string& folder, const std::string& root) override;

@@ -175,6 +175,48 @@ TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
   }
 }
 
+TEST_F(OpenOutputFile, APageThatCannotBeEmptiedIsNotWrittenAndKeepsItsContent) {
+  files.add_file("HTML//a.html", "the old page\n");
+  files.fail_emptying.insert("HTML//a.html");
+  EXPECT_FALSE(open("a.txt"));
+  EXPECT_EQ(report.text, "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//a.html\n");
+  EXPECT_EQ(files.content("HTML//a.html"), "the old page\n");
+  EXPECT_EQ(files.open_files, 0);
+}
+
+TEST(OpenOutputFilePathRules, EachSystemRefusesTheNamesItCannotWrite) {
+  struct Case {
+    const char* name;
+    const char* source;
+    bool windows;
+    std::string console;  // empty: the page is opened
+  };
+  const std::string kInvalid = " IS NOT A VALID FILE NAME\n";
+  const Case cases[] = {
+      {"a device name on Windows", "con.txt", true, "ERROR: OUTPUT FILE HTML//con.html" + kInvalid},
+      {"in upper case", "AUX.txt", true, "ERROR: OUTPUT FILE HTML//AUX.html" + kInvalid},
+      {"in a folder", "docs\\nul.txt", true, "ERROR: OUTPUT FILE HTML//docs\\nul.html" + kInvalid},
+      {"a colon on Windows", "a:b.txt", true, "ERROR: OUTPUT FILE HTML//a:b.html" + kInvalid},
+      {"a backslash climbing out on Windows", "..\\up.txt", true,
+       "ERROR: OUTPUT FILE HTML//..\\up.html IS OUTSIDE THE OUTPUT DIRECTORY\n"},
+      {"an ordinary name on Linux", "con.txt", false, ""},
+      {"a colon on Linux", "a:b.txt", false, ""},
+      {"a backslash is a letter on Linux", "..\\up.txt", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MemoryFileSystem files;
+    files.rules = c.windows ? PathRules{"/\\", true} : PathRules{"/", false};
+    files.add_directory("HTML");
+    FilesNotToRead not_to_read;
+    testing::RecordingReport report;
+    const FileIdentity source = files.add_file(c.source, "source");
+    EXPECT_EQ(open_output_file(c.source, source, not_to_read, files, report).has_value(),
+              c.console.empty());
+    EXPECT_EQ(report.text, c.console);
+  }
+}
+
 TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
   const FileIdentity source = files.add_file("a.html", "precious\n");
   files.add_alias("HTML//a.html", "a.html");

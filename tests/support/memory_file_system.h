@@ -67,6 +67,7 @@ class MemoryFileSystem : public FileSystem {
     return entry ? entry->content : "<missing>";
   }
 
+  PathRules path_rules() const override { return rules; }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   bool leads_outside(const std::string& folder, const std::string& root) override {
@@ -108,12 +109,15 @@ class MemoryFileSystem : public FileSystem {
     return true;
   }
 
+  // Those of the system the tests run on, unless a test plays another.
+  PathRules rules{platform::path_separators(), platform::has_device_names()};
   // What happened, in order: "read NAME", "write NAME", "close NAME".
   std::vector<std::string> steps;
   std::vector<std::string> made_directories;
   std::set<std::string> fail_reading;       // names whose reads fail at the end of the file
   std::set<std::string> fail_opening;       // names that cannot be opened either way
   std::set<std::string> fail_closing;       // names whose close fails
+  std::set<std::string> fail_emptying;      // pages that cannot be emptied
   std::map<std::string, std::size_t> room;  // names that take only this many bytes
   // Names refused for what they are (a link, a pipe), and folders that a link leads elsewhere.
   std::map<std::string, WriteFailure> refuse_writing;
@@ -203,6 +207,7 @@ class MemoryWritable : public WritableFile {
   bool empty() override {
     if (entry().content.empty()) return true;
     files_.steps.push_back("empty " + name_);
+    if (files_.fail_emptying.count(name_) > 0) return false;
     entry().content.clear();
     return true;
   }
