@@ -77,7 +77,7 @@ class MemoryPageFile final : public WritableFile {
   MemoryPageFile(MemoryPage& page, const FileInfo& info) : page_(page), info_(info) {}
   bool write(std::string_view bytes) override { return page_.add_line(bytes); }
   const FileInfo& info() const override { return info_; }
-  bool empty() override { return true; }
+  bool truncate() override { return true; }
 
  private:
   MemoryPage& page_;

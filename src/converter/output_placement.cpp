@@ -158,7 +158,7 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
     report_refused(path, " IS THE SOURCE FILE", report);
     return std::nullopt;
   }
-  if (!file->empty()) {
+  if (!file->truncate()) {
     report_not_written(path, report);
     return std::nullopt;
   }

@@ -95,7 +95,7 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
 
 }  // namespace
 
-void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& consoles,
+void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& not_to_read,
                      ConsoleReport& report) {
   report.line("");
   report.line("VUQ TO HTML CONVERTER STARTED");
@@ -109,7 +109,7 @@ void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& con
       continue;
     }
     try {
-      convert_source(source_path, files, consoles, report);
+      convert_source(source_path, files, not_to_read, report);
     } catch (const std::bad_alloc&) {
       // Out of memory before the source's lines were read (its name, its page's path, a file):
       // whatever it had open is closed by now.
@@ -141,9 +141,9 @@ int run(int argc, const char* const* argv) {
   StandardOutput console;
   ConsoleReport report(console);
   SystemFileSystem files;
-  FilesNotToRead consoles;
-  note_standard_files(consoles);
-  convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, consoles,
+  FilesNotToRead not_to_read;
+  note_standard_files(not_to_read);
+  convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, not_to_read,
                   report);
   return 0;
 }

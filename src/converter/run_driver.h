@@ -16,7 +16,7 @@ struct SourcePaths {
 
 // Converts the named sources in order, between the start lines and the summary line. A source
 // or an import that is one of the consoles is refused.
-void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& consoles,
+void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& not_to_read,
                      ConsoleReport& report);
 
 // Notes this process's standard output and error as the consoles, and its standard input as the

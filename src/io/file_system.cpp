@@ -30,7 +30,7 @@ class SystemWritableFile final : public WritableFile {
   const FileInfo& info() const override { return file_.info(); }
   // A page made just now holds nothing, and emptying it anyway would cost: some file systems
   // take a truncation as content replaced and write the file back at once when it is closed.
-  bool empty() override {
+  bool truncate() override {
     const FileInfo& info = file_.info();
     return !info.is_regular || info.size == 0 || platform::truncate_file(file_.get());
   }

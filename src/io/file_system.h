@@ -24,7 +24,7 @@ class WritableFile : public ByteSink {
   virtual const FileInfo& info() const = 0;
   // Empties the file; false when that fails. A file that holds nothing, a device or a pipe is
   // left as it is.
-  virtual bool empty() = 0;
+  [[nodiscard]] virtual bool truncate() = 0;
 };
 
 // A file opened for writing, or why it was not.

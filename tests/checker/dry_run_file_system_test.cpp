@@ -40,7 +40,7 @@ TEST_F(DryRun, OpensAPageAsTheDiskWouldWithoutMakingAnything) {
   EXPECT_TRUE(disk.made_directories.empty());
   WritableOpening opening = open("HTML//a.html");
   ASSERT_TRUE(opening.file);
-  EXPECT_TRUE(opening.file->empty());
+  EXPECT_TRUE(opening.file->truncate());
   EXPECT_TRUE(opening.file->write("<p>\n"));
   EXPECT_EQ(page.text(), "<p>\n");
   EXPECT_EQ(disk.find("HTML//a.html"), nullptr);

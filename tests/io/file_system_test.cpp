@@ -51,7 +51,7 @@ TEST_F(SystemFiles, OpeningForWritingCreatesButEmptiesOnlyWhenAsked) {
     ASSERT_TRUE(file);
     EXPECT_EQ(testing::read_file("old.html"), "old content");
     EXPECT_EQ(file->info().size, 11u);
-    EXPECT_TRUE(file->empty());
+    EXPECT_TRUE(file->truncate());
     EXPECT_TRUE(file->write("new\n"));
     EXPECT_TRUE(file->close());
   }
@@ -99,7 +99,7 @@ TEST_F(SystemFiles, DevicesAreNotRegularAndNeedNoEmptying) {
   std::unique_ptr<WritableFile> null_device = files.open_for_writing("/dev/null").file;
   ASSERT_TRUE(null_device);
   EXPECT_FALSE(null_device->info().is_regular);
-  EXPECT_TRUE(null_device->empty());
+  EXPECT_TRUE(null_device->truncate());
 }
 #endif
 

@@ -204,7 +204,7 @@ class MemoryWritable : public WritableFile {
   }
   const FileInfo& info() const override { return info_; }
   // Like the system's files, one that holds nothing is left alone.
-  bool empty() override {
+  bool truncate() override {
     if (entry().content.empty()) return true;
     files_.steps.push_back("empty " + name_);
     if (files_.fail_emptying.count(name_) > 0) return false;
