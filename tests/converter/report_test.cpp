@@ -39,7 +39,7 @@ TEST(ConsoleReport, CountsWarningsAndErrorsApart) {
 TEST(ConsoleReport, ConsoleThatFailsIsLeftAloneAndTheCountsGoOn) {
   testing::MemorySink console(10);
   ConsoleReport report(console);
-  report.line("first");                      // fits
+  report.line("first");                        // fits
   report.error_line({"ERROR: does not fit"});  // fails: the console is gone
   report.error_message("ERROR: later\n");
   report.line("later");
