@@ -31,6 +31,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+from run_case import snapshot  # noqa: E402  (the e2e harness's: files, folders, links, pipes)
+
 SITE = {
     "parts/header.inc": "<html><head><link rel=\"stylesheet\" href=\"../style.css\"></head>\n"
                         "<body><nav><a href=\"index.html\">Home</a></nav>\n",
@@ -92,20 +95,6 @@ def lay_out(folder, files):
         if not name.endswith(".keep"):
             with open(path, "w") as f:
                 f.write(text)
-
-
-def snapshot(root):
-    tree = {}
-    for dirpath, dirnames, filenames in os.walk(root):
-        for name in dirnames + filenames:
-            full = os.path.join(dirpath, name)
-            rel = os.path.relpath(full, root)
-            if os.path.isdir(full):
-                tree[rel] = None
-            else:
-                with open(full, "rb") as f:
-                    tree[rel] = f.read()
-    return tree
 
 
 def run(converter, library, files, sources, console, fault, sanitized):
@@ -188,9 +177,10 @@ def check_run(baseline, outcome, fault, expected):
     _, descriptors, failed = parse_log(log_text)
     if descriptors != 0:
         problems.append("%d descriptors left open" % descriptors)
-    for name, content in tree.items():
-        if name.startswith("HTML") and content and (b"CONVERTER STARTED" in content or
-                                                     b"Found Command" in content):
+    for name, entry in tree.items():
+        content = entry[1] if entry[0] == "file" else b""
+        if name.startswith("HTML") and (b"CONVERTER STARTED" in content or
+                                        b"Found Command" in content):
             problems.append("the page %s holds console lines" % name)
     if expected == "same":
         if report != base_report:
