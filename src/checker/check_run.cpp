@@ -21,7 +21,7 @@
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
 #include "directives/line_loop.h"
-#include "io/file.h"
+#include "io/standard_output.h"
 #include "io/page_writer.h"
 #include "language/directive_line.h"
 #include "platform/platform.h"

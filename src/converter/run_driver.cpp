@@ -10,8 +10,9 @@
 #include "converter/directive_table.h"
 #include "converter/output_placement.h"
 #include "directives/line_loop.h"
-#include "io/file.h"
+#include "io/open_descriptor.h"
 #include "io/page_writer.h"
+#include "io/standard_output.h"
 #include "platform/platform.h"
 
 namespace vuq {
@@ -125,12 +126,12 @@ void note_standard_files(FilesNotToRead& not_to_read) {
   // would end up in a page, and a pipe that the program itself holds open would never end.
   for (platform::Descriptor console_descriptor :
        {platform::kStandardOutput, platform::kStandardError}) {
-    std::optional<FileInfo> console_file = platform::file_info(console_descriptor);
+    std::optional<FileInfo> console_file = info_of(console_descriptor);
     if (console_file && console_file->identity_known) {
       not_to_read.add_console(console_file->identity);
     }
   }
-  std::optional<FileInfo> standard_input = platform::file_info(platform::kStandardInput);
+  std::optional<FileInfo> standard_input = info_of(platform::kStandardInput);
   if (standard_input && standard_input->identity_known) {
     not_to_read.set_standard_input(standard_input->identity);
   }

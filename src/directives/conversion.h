@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "directives/report.h"
+#include "io/file_info.h"
 #include "io/file_system.h"
 #include "io/page_writer.h"
 #include "language/directive_line.h"
-#include "platform/platform.h"
 
 namespace vuq {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "io/file.h"
+#include "io/open_descriptor.h"
 
 namespace vuq {
 namespace {

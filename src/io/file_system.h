@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "io/channels.h"
+#include "io/file_info.h"
 #include "platform/platform.h"
 
 namespace vuq {

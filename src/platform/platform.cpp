@@ -152,25 +152,25 @@ void wait_for_reads(Descriptor) {}  // opened as Windows always opens: reads wai
 
 bool truncate_file(Descriptor descriptor) { return _chsize_s(descriptor, 0) == 0; }
 
-std::optional<FileInfo> file_info(Descriptor descriptor) {
+std::optional<FileFacts> file_facts(Descriptor descriptor) {
   HANDLE handle = system_handle(descriptor);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  FileInfo info;
+  FileFacts info;
   const bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
   BY_HANDLE_FILE_INFORMATION facts;
   FILE_ID_INFO id;
   FILE_BASIC_INFO basic;
   if (GetFileInformationByHandle(handle, &facts)) {
-    info.identity.volume = facts.dwVolumeSerialNumber;
-    info.identity.index = (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
+    info.volume = facts.dwVolumeSerialNumber;
+    info.index = (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
     info.is_directory = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.size = (std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow;
   } else if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) &&
              GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
     // Some handles a process inherits answer only this, and without their volume.
-    std::memcpy(&info.identity.index, id.FileId.Identifier, sizeof info.identity.index);
-    info.identity.volume = id.VolumeSerialNumber;
-    info.identity.volume_known = id.VolumeSerialNumber != 0;
+    std::memcpy(&info.index, id.FileId.Identifier, sizeof info.index);
+    info.volume = id.VolumeSerialNumber;
+    info.volume_known = id.VolumeSerialNumber != 0;
     info.is_directory = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     LARGE_INTEGER size;
     // A size that cannot be had is taken as content, which an output then has emptied.
@@ -349,12 +349,12 @@ bool truncate_file(Descriptor descriptor) {
   return retried_when_interrupted([&] { return ::ftruncate(descriptor, 0); }) == 0;
 }
 
-std::optional<FileInfo> file_info(Descriptor descriptor) {
+std::optional<FileFacts> file_facts(Descriptor descriptor) {
   struct stat facts {};
   if (::fstat(descriptor, &facts) != 0) return std::nullopt;
-  FileInfo info;
-  info.identity.volume = static_cast<std::uint64_t>(facts.st_dev);
-  info.identity.index = static_cast<std::uint64_t>(facts.st_ino);
+  FileFacts info;
+  info.volume = static_cast<std::uint64_t>(facts.st_dev);
+  info.index = static_cast<std::uint64_t>(facts.st_ino);
   info.is_directory = S_ISDIR(facts.st_mode);
   info.is_regular = S_ISREG(facts.st_mode);
   info.is_terminal = S_ISCHR(facts.st_mode) && ::isatty(descriptor) == 1;

@@ -13,29 +13,6 @@
 
 namespace vuq {
 
-// What tells two open files apart: the same identity means the same file, however it was named.
-// A volume that the system cannot name for an open file (Windows does not always know it for a
-// handle that a process inherited) matches any volume, so such a file is told apart by its index
-// alone.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  bool volume_known = true;
-  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
-    return a.index == b.index && (a.volume == b.volume || !a.volume_known || !b.volume_known);
-  }
-  friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
-};
-
-struct FileInfo {
-  FileIdentity identity;
-  bool is_directory = false;
-  bool is_regular = false;     // an ordinary file on a disk: not a device, pipe or directory
-  bool is_terminal = false;    // a terminal or console, which waits for the keyboard when read
-  bool identity_known = true;  // false where the system cannot tell this file from others
-  std::uint64_t size = 0;      // bytes, for an ordinary file, when it was opened
-};
-
 // Why a file was not opened for writing. Most reasons are alike to the program (a folder that is
 // missing, no permission); a name that is a link, or a file that is no regular one, is refused
 // for what it is.
@@ -84,7 +61,19 @@ struct RealPath {
 // The path with every link followed and every "." and ".." applied, as the system names it.
 RealPath real_path(const std::string& path);
 
-std::optional<FileInfo> file_info(Descriptor descriptor);
+// What the system says about an open file.
+struct FileFacts {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool volume_known = true;    // false where the system could not name the file's volume
+  bool identity_known = true;  // false where the system cannot tell this file from others
+  bool is_directory = false;
+  bool is_regular = false;   // an ordinary file on a disk: not a device, pipe or directory
+  bool is_terminal = false;  // a terminal or console, which waits for the keyboard when read
+  std::uint64_t size = 0;    // bytes, for an ordinary file
+};
+
+std::optional<FileFacts> file_facts(Descriptor descriptor);
 
 // What the name stands for, asked without opening it. A link at the last component is a link
 // unless `follow_link`, which asks for what it leads to (missing when it leads nowhere).

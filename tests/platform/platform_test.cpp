@@ -69,15 +69,6 @@ TEST(ListFolder, ListsNamesAsTheDiskSpellsThem) {
   EXPECT_FALSE(platform::list_folder("Parts/Head.inc", add));
 }
 
-TEST(FileIdentity, AnUnknownVolumeMatchesAnyButTheIndexMustAgree) {
-  const FileIdentity known{7, 42};
-  EXPECT_EQ(known, (FileIdentity{7, 42}));
-  EXPECT_NE(known, (FileIdentity{8, 42}));
-  EXPECT_NE(known, (FileIdentity{7, 43}));
-  EXPECT_EQ(known, (FileIdentity{0, 42, /*volume_known=*/false}));
-  EXPECT_NE(known, (FileIdentity{0, 43, /*volume_known=*/false}));
-}
-
 #ifndef _WIN32
 TEST(WriteAll, FailsOnAFullDevice) {
   const platform::Descriptor full = platform::open_for_writing("/dev/full").descriptor;
@@ -106,7 +97,7 @@ TEST(WriteAll, WaitsForANonBlockingPipeInsteadOfDroppingBytes) {
   EXPECT_EQ(received, block);
 }
 
-TEST(FileInfo, ATerminalIsToldApartFromOtherDevices) {
+TEST(FileFacts, ATerminalIsToldApartFromOtherDevices) {
   const int primary = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(primary, 0);
   ASSERT_EQ(::grantpt(primary), 0);
@@ -115,8 +106,8 @@ TEST(FileInfo, ATerminalIsToldApartFromOtherDevices) {
   const platform::Descriptor null_device = platform::open_for_reading("/dev/null");
   ASSERT_NE(terminal, platform::kNoDescriptor);
   ASSERT_NE(null_device, platform::kNoDescriptor);
-  EXPECT_TRUE(platform::file_info(terminal)->is_terminal);
-  EXPECT_FALSE(platform::file_info(null_device)->is_terminal);
+  EXPECT_TRUE(platform::file_facts(terminal)->is_terminal);
+  EXPECT_FALSE(platform::file_facts(null_device)->is_terminal);
   platform::close_descriptor(terminal);
   platform::close_descriptor(null_device);
   ::close(primary);

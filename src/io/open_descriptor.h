@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <string_view>
 
-#include "io/channels.h"
+#include "io/file_info.h"
 #include "platform/platform.h"
 
 namespace vuq {
+
+// What the system says about a descriptor, which stays open; none when it cannot say.
+std::optional<FileInfo> info_of(platform::Descriptor descriptor);
 
 // An open descriptor of the operating system and what the system said about it when it was
 // opened. It is closed when the object goes, if not before.
@@ -35,19 +36,6 @@ class OpenDescriptor {
 
   platform::Descriptor descriptor_;
   FileInfo info_;
-};
-
-// Standard output, the program's console. Not owned: it stays open after the run.
-// Each line goes to a Windows console as characters, so that a name in any script shows as
-// itself; to anything else, as bytes.
-class StandardOutput final : public ByteSink {
- public:
-  StandardOutput()
-      : is_character_console_(platform::is_character_console(platform::kStandardOutput)) {}
-  bool write(std::string_view bytes) override;
-
- private:
-  bool is_character_console_;
 };
 
 }  // namespace vuq
