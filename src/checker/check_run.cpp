@@ -21,8 +21,8 @@
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
 #include "directives/line_loop.h"
-#include "io/standard_output.h"
 #include "io/page_writer.h"
+#include "io/standard_output.h"
 #include "language/directive_line.h"
 #include "platform/platform.h"
 
@@ -105,8 +105,8 @@ bool same_in_any_case(std::string_view a, std::string_view b) {
 // Everything one run keeps across its sources.
 class SiteCheck {
  public:
-  SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk, FilesNotToRead& not_to_read,
-            ByteSink& out, std::size_t page_limit)
+  SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
+            const FilesNotToRead& not_to_read, ByteSink& out, std::size_t page_limit)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
@@ -143,7 +143,7 @@ class SiteCheck {
   SourcePaths sources_;
   CheckMode mode_;
   FileSystem& disk_;
-  FilesNotToRead& not_to_read_;
+  const FilesNotToRead& not_to_read_;
   ByteSink& out_;
   FindingPrinter printer_;
   MemoryPage page_;
@@ -275,14 +275,7 @@ void SiteCheck::check_source(std::string_view source_path) {
     return;
   }
   const std::optional<std::string> page_name = page_of(source_path);
-  not_to_read_.set_page(page->file->info().identity);
-  try {
-    convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
-  } catch (...) {
-    not_to_read_.forget_page();
-    throw;
-  }
-  not_to_read_.forget_page();
+  convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
 }
 
 void SiteCheck::check_placement_failure(std::string_view source_path, const KeptReport& report) {
@@ -323,7 +316,7 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   const DirectiveTable table = directive_table();
   KeptReport report;
   PageWriter writer(page_file);
-  Conversion conversion{writer, report, dry_run_, not_to_read_};
+  Conversion conversion{writer, report, dry_run_, not_to_read_, page_file.info().identity};
   std::size_t number = 0;
   std::size_t page_full_at = 0;  // the line at which the page passed its limit
   const ReadOutcome outcome = read_lines(source, [&](const SourceLine& line) {
@@ -638,7 +631,8 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
 }  // namespace
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           FilesNotToRead& not_to_read, ByteSink& out, std::size_t page_limit) {
+                           const FilesNotToRead& not_to_read, ByteSink& out,
+                           std::size_t page_limit) {
   return SiteCheck(sources, mode, disk, not_to_read, out, page_limit).run();
 }
 

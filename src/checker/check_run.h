@@ -4,7 +4,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "converter/run_driver.h"
-#include "directives/conversion.h"
+#include "directives/files_not_to_read.h"
 #include "io/channels.h"
 #include "io/file_system.h"
 
@@ -19,7 +19,7 @@ enum class CheckOutcome { clean = 0, found = 1, could_not_run = 2 };
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.
 // Each page is kept in memory up to `page_limit` bytes.
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           FilesNotToRead& not_to_read, ByteSink& out,
+                           const FilesNotToRead& not_to_read, ByteSink& out,
                            std::size_t page_limit = MemoryPage::kLimit);
 
 // The whole check for a command line; the exit status.

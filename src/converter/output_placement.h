@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "directives/conversion.h"
+#include "directives/files_not_to_read.h"
+#include "directives/report.h"
 #include "io/file_system.h"
 
 namespace vuq {

@@ -37,24 +37,8 @@ bool has_memory_for_sources() {
   return probe != nullptr;
 }
 
-// The page is not to be read while its source is converted, and only then: once closed, it is a
-// file like any other, which a later source may name.
-class PageBeingWritten {
- public:
-  PageBeingWritten(FilesNotToRead& not_to_read, const FileIdentity& page)
-      : not_to_read_(not_to_read) {
-    not_to_read_.set_page(page);
-  }
-  PageBeingWritten(const PageBeingWritten&) = delete;
-  PageBeingWritten& operator=(const PageBeingWritten&) = delete;
-  ~PageBeingWritten() { not_to_read_.forget_page(); }
-
- private:
-  FilesNotToRead& not_to_read_;
-};
-
-void convert_source(std::string_view source_path, FileSystem& files, FilesNotToRead& not_to_read,
-                    ConsoleReport& report) {
+void convert_source(std::string_view source_path, FileSystem& files,
+                    const FilesNotToRead& not_to_read, ConsoleReport& report) {
   report.line({"Converting File ", source_path});
   std::unique_ptr<ReadableFile> source = files.open_for_reading(std::string(source_path));
   if (!source) {
@@ -71,8 +55,8 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
   if (!output) return;
 
   PageWriter page(*output->file);
-  const PageBeingWritten page_not_to_read(not_to_read, output->file->info().identity);
-  Conversion conversion{page, report, files, not_to_read};
+  // Once closed, the page is a file like any other, which a later source may name.
+  Conversion conversion{page, report, files, not_to_read, output->file->info().identity};
   try {
     if (convert_lines(*source, directive_table(), conversion) == ReadOutcome::failed) {
       report.error_line({kReadFailure, source_path});
@@ -96,7 +80,7 @@ void convert_source(std::string_view source_path, FileSystem& files, FilesNotToR
 
 }  // namespace
 
-void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& not_to_read,
+void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
                      ConsoleReport& report) {
   report.line("");
   report.line("VUQ TO HTML CONVERTER STARTED");

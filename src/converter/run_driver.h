@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "converter/report.h"
-#include "directives/conversion.h"
+#include "directives/files_not_to_read.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -16,7 +16,7 @@ struct SourcePaths {
 
 // Converts the named sources in order, between the start lines and the summary line. A source
 // or an import that is one of the consoles is refused.
-void convert_sources(SourcePaths sources, FileSystem& files, FilesNotToRead& not_to_read,
+void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
                      ConsoleReport& report);
 
 // Notes this process's standard output and error as the consoles, and its standard input as the

@@ -63,4 +63,7 @@ class Report {
   Tally errors_;
 };
 
+// The message of a file that fails while it is read.
+inline constexpr std::string_view kReadFailure = "ERROR: FAILED IN READING ";
+
 }  // namespace vuq

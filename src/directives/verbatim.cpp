@@ -28,7 +28,7 @@ void expand_import(const DirectiveLine& line, Conversion& conversion) {
     report.error_line({"ERROR: File ", name, " not found"});
     return;
   }
-  switch (conversion.not_to_read.kind_of(imported->info())) {
+  switch (conversion.kind_of(imported->info())) {
     case FilesNotToRead::Kind::page:
       report.error_line({"ERROR: File ", name, " is the output file"});
       return;

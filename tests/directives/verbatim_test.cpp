@@ -85,7 +85,7 @@ TEST(ExpandImport, RefusesWhatCannotOrMustNotBeRead) {
     Capture run;
     run.files.add_file("part.inc", "x\n");
     run.files.add_directory("folder");
-    run.not_to_read.set_page(run.files.add_file("HTML//page.html", "already written\n"));
+    run.conversion.page_file = run.files.add_file("HTML//page.html", "already written\n");
     run.files.add_alias("link.html", "HTML//page.html");
     run.not_to_read.add_console(run.files.add_file("log.txt", "Found Command: VUQ_Exclude\n"));
     expand_import(argument_line(c.name), run.conversion);

@@ -1,4 +1,4 @@
-#include "directives/conversion.h"
+#include "directives/files_not_to_read.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,13 @@ TEST(FilesNotToRead, TheConsoleComesFirstAndAnyOtherTerminalCountsAsTheConsole) 
   not_to_read.add_console(file(1).identity);
   not_to_read.add_console(file(2).identity);
   not_to_read.set_standard_input(file(5, true).identity);
-  not_to_read.set_page(file(1).identity);  // a page that is also the console
   struct Case {
     const char* name;
     FileInfo info;
     Kind kind;
   };
   const Case cases[] = {
-      {"standard output, also the page", file(1), Kind::console},
+      {"standard output", file(1), Kind::console},
       {"standard error", file(2), Kind::console},
       {"a terminal by another name", file(4, true), Kind::console},
       {"standard input, a terminal", file(5, true), Kind::none},
@@ -38,10 +37,15 @@ TEST(FilesNotToRead, TheConsoleComesFirstAndAnyOtherTerminalCountsAsTheConsole) 
     SCOPED_TRACE(c.name);
     EXPECT_EQ(not_to_read.kind_of(c.info), c.kind);
   }
-  not_to_read.set_page(file(6).identity);
-  EXPECT_EQ(not_to_read.kind_of(file(6)), Kind::page);
-  not_to_read.forget_page();
-  EXPECT_EQ(not_to_read.kind_of(file(6)), Kind::none);
+}
+
+TEST(FilesNotToRead, ThePageIsRefusedAsSuchUnlessItIsAlsoTheConsole) {
+  using Kind = FilesNotToRead::Kind;
+  FilesNotToRead not_to_read;
+  not_to_read.add_console(file(1).identity);
+  EXPECT_EQ(not_to_read.kind_of(file(6), file(6).identity), Kind::page);
+  EXPECT_EQ(not_to_read.kind_of(file(1), file(1).identity), Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(6), file(7).identity), Kind::none);
 }
 
 TEST(FilesNotToRead, KeepsTwoConsolesAndNothingElseChangesWithAThird) {

@@ -1,4 +1,4 @@
-#include "directives/conversion.h"
+#include "directives/files_not_to_read.h"
 
 #include <algorithm>
 
@@ -13,10 +13,11 @@ bool FilesNotToRead::is_console(const FileIdentity& file) const {
   return std::find(consoles_.begin(), consoles_end, file) != consoles_end;
 }
 
-FilesNotToRead::Kind FilesNotToRead::kind_of(const FileInfo& file) const {
+FilesNotToRead::Kind FilesNotToRead::kind_of(const FileInfo& file,
+                                             const std::optional<FileIdentity>& page) const {
   if (is_console(file.identity)) return Kind::console;
   if (file.is_terminal && standard_input_ != file.identity) return Kind::console;
-  if (page_ == file.identity) return Kind::page;
+  if (page == file.identity) return Kind::page;
   return Kind::none;
 }
 
