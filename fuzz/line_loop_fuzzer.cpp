@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "converter/directive_table.h"
-#include "converter/report.h"
 #include "directives/line_loop.h"
+#include "directives/report.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
 
@@ -32,7 +32,7 @@ std::pair<std::string, std::string> convert(std::string_view source_text,
   files.add_file("imp", std::string(imported));
   {
     vuq::PageWriter page(page_file);
-    vuq::ConsoleReport report(console);
+    vuq::Report report(console);
     vuq::FilesNotToRead not_to_read;
     vuq::Conversion conversion{page, report, files, not_to_read};
     vuq::convert_lines(source, vuq::directive_table(), conversion);

@@ -36,13 +36,15 @@ namespace {
 constexpr std::string_view kImportName = "VUQ_Import";
 constexpr std::string_view kExcludeName = "VUQ_Exclude";
 
-// The converter's report of one line, kept to be read instead of shown.
-class KeptReport final : public Report {
+// The lines of the converter's report, kept to be read instead of shown.
+class KeptLines final : public ByteSink {
  public:
   std::vector<std::string> lines;
 
- protected:
-  void send(std::string_view bytes) override { lines.emplace_back(bytes); }
+  bool write(std::string_view bytes) override {
+    lines.emplace_back(bytes);
+    return true;
+  }
 };
 
 // The page a source makes, from the site folder with "/" between folders: "HTML/trips/a.html";
@@ -122,14 +124,14 @@ class SiteCheck {
  private:
   void note_pages();
   void check_source(std::string_view source_path);
-  void check_placement_failure(std::string_view source_path, const KeptReport& report);
+  void check_placement_failure(std::string_view source_path, const KeptLines& report);
   void convert_and_check(std::string_view source_path, ReadableFile& source, WritableFile& page,
                          const std::string& page_name);
   void after_line(std::string_view source_path, std::size_t number, std::string_view text,
                   std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                  const KeptReport& report);
+                  const KeptLines& report);
   void check_import(std::string_view source_path, std::size_t number, std::string_view text,
-                    std::size_t lines_before, std::size_t reads_before, const KeptReport& report);
+                    std::size_t lines_before, std::size_t reads_before, const KeptLines& report);
   void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
                          std::string_view name, bool found);
   std::optional<std::string> spelling_on_disk(std::string_view name);
@@ -267,18 +269,19 @@ void SiteCheck::check_source(std::string_view source_path) {
                       "Windows refuses the page " + page_of(source_path).value_or(output) +
                           " (a device name or a ':')"));
   }
-  KeptReport report;
+  KeptLines report_lines;
+  Report report(report_lines);
   std::optional<OpenedPage> page =
       open_output_file(source_path, source->info().identity, not_to_read_, dry_run_, report);
   if (!page) {
-    check_placement_failure(source_path, report);
+    check_placement_failure(source_path, report_lines);
     return;
   }
   const std::optional<std::string> page_name = page_of(source_path);
   convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
 }
 
-void SiteCheck::check_placement_failure(std::string_view source_path, const KeptReport& report) {
+void SiteCheck::check_placement_failure(std::string_view source_path, const KeptLines& report) {
   std::string error;
   for (const std::string& line : report.lines) {
     if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
@@ -314,7 +317,8 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   origins_.clear();
   page_files_.assign(1, std::string(source_path));
   const DirectiveTable table = directive_table();
-  KeptReport report;
+  KeptLines report_lines;
+  Report report(report_lines);
   PageWriter writer(page_file);
   Conversion conversion{writer, report, dry_run_, not_to_read_, page_file.info().identity};
   std::size_t number = 0;
@@ -326,11 +330,11 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
     // Past the page's limit the lines are still checked for themselves, but no longer
     // converted.
     if (page_full_at != 0) return true;
-    report.lines.clear();
+    report_lines.lines.clear();
     const std::size_t lines_before = page_.line_count();
     const std::size_t reads_before = dry_run_.reads().size();
     convert_line(line, table, conversion);
-    after_line(source_path, number, line.text, found, lines_before, reads_before, report);
+    after_line(source_path, number, line.text, found, lines_before, reads_before, report_lines);
     if (writer.failed()) page_full_at = number;
     return true;
   });
@@ -358,7 +362,7 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
 
 void SiteCheck::after_line(std::string_view source_path, std::size_t number, std::string_view text,
                            std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                           const KeptReport& report) {
+                           const KeptLines& report) {
   const DirectiveTable table = directive_table();
   const bool is_directive = found < table.size;
   const std::string_view name = is_directive ? table.entries[found].name : std::string_view();
@@ -391,7 +395,7 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
 
 void SiteCheck::check_import(std::string_view source_path, std::size_t number,
                              std::string_view text, std::size_t lines_before,
-                             std::size_t reads_before, const KeptReport& report) {
+                             std::size_t reads_before, const KeptLines& report) {
   const std::string_view argument = extract_argument(text);
   const std::size_t column = static_cast<std::size_t>(argument.data() - text.data()) + 1;
   const bool opened = dry_run_.reads().size() > reads_before;

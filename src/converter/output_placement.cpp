@@ -63,12 +63,12 @@ std::optional<std::string> without_parent_steps(std::string_view relative_path,
 namespace {
 
 void report_refused(std::string_view path, std::string_view why, Report& report) {
-  report.error_line({"ERROR: OUTPUT FILE ", path, why});
+  report.error({"ERROR: OUTPUT FILE ", path, why});
 }
 
 // The one message for every page that cannot be opened or emptied for a reason of its own.
 void report_not_written(std::string_view path, Report& report) {
-  report.error_line({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
+  report.error({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
 }
 
 constexpr std::string_view kOutside = " IS OUTSIDE THE OUTPUT DIRECTORY";

@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kRuleLine = "-------------------------------------";
 
-void report_out_of_memory(std::string_view source_path, ConsoleReport& report) {
-  report.error_line({"ERROR: OUT OF MEMORY IN ", source_path});
+void report_out_of_memory(std::string_view source_path, Report& report) {
+  report.error({"ERROR: OUT OF MEMORY IN ", source_path});
 }
 
 // A process that cannot allocate this much as the run starts is so short of memory that its
@@ -38,16 +38,16 @@ bool has_memory_for_sources() {
 }
 
 void convert_source(std::string_view source_path, FileSystem& files,
-                    const FilesNotToRead& not_to_read, ConsoleReport& report) {
+                    const FilesNotToRead& not_to_read, Report& report) {
   report.line({"Converting File ", source_path});
   std::unique_ptr<ReadableFile> source = files.open_for_reading(std::string(source_path));
   if (!source) {
-    report.error_line({"ERROR: ", source_path, " NOT FOUND"});
+    report.error({"ERROR: ", source_path, " NOT FOUND"});
     return;
   }
   // Its lines name directives, so converting it would write more of them into itself.
   if (not_to_read.kind_of(source->info()) == FilesNotToRead::Kind::console) {
-    report.error_line({"ERROR: SOURCE FILE ", source_path, " IS THE CONSOLE OUTPUT"});
+    report.error({"ERROR: SOURCE FILE ", source_path, " IS THE CONSOLE OUTPUT"});
     return;
   }
   std::optional<OpenedPage> output =
@@ -59,7 +59,7 @@ void convert_source(std::string_view source_path, FileSystem& files,
   Conversion conversion{page, report, files, not_to_read, output->file->info().identity};
   try {
     if (convert_lines(*source, directive_table(), conversion) == ReadOutcome::failed) {
-      report.error_line({kReadFailure, source_path});
+      report.error({kReadFailure, source_path});
     }
   } catch (const std::bad_alloc&) {
     // The memory of the failed line is free again once the loop has unwound, so the page is
@@ -69,7 +69,7 @@ void convert_source(std::string_view source_path, FileSystem& files,
   // A failed write is reported before the rule line, a failure that shows only on closing after
   // it; a page is reported once.
   const auto report_failed_page = [&] {
-    report.error_line({"ERROR: FAILED IN WRITING ", output->path});
+    report.error({"ERROR: FAILED IN WRITING ", output->path});
   };
   const bool written = !page.failed();
   if (!written) report_failed_page();
@@ -81,7 +81,7 @@ void convert_source(std::string_view source_path, FileSystem& files,
 }  // namespace
 
 void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
-                     ConsoleReport& report) {
+                     Report& report) {
   report.line("");
   report.line("VUQ TO HTML CONVERTER STARTED");
   report.line(kRuleLine);
@@ -124,7 +124,7 @@ void note_standard_files(FilesNotToRead& not_to_read) {
 int run(int argc, const char* const* argv) {
   platform::prepare_process();
   StandardOutput console;
-  ConsoleReport report(console);
+  Report report(console);
   SystemFileSystem files;
   FilesNotToRead not_to_read;
   note_standard_files(not_to_read);

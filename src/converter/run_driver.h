@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "converter/report.h"
+#include "directives/report.h"
 #include "directives/files_not_to_read.h"
 #include "io/file_system.h"
 
@@ -17,7 +17,7 @@ struct SourcePaths {
 // Converts the named sources in order, between the start lines and the summary line. A source
 // or an import that is one of the consoles is refused.
 void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
-                     ConsoleReport& report);
+                     Report& report);
 
 // Notes this process's standard output and error as the consoles, and its standard input as the
 // one terminal that may be read.

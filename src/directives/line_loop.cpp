@@ -12,7 +12,7 @@ void convert_directive_line(const Directive& directive, std::string_view text,
   conversion.report.line({"Found Command: ", directive.name});
   const DirectiveLine line{text, extract_argument(text)};
   if (directive.argument_checked && line.argument.find_first_of("();") != std::string_view::npos) {
-    conversion.report.warning_line("WARNING: Check code");
+    conversion.report.warning("WARNING: Check code");
   }
   directive.handle(line, conversion);
 }

@@ -9,7 +9,7 @@ namespace vuq {
 
 void expand_photo_list(const DirectiveLine& line, Conversion& conversion) {
   if (line.argument.empty()) {
-    conversion.report.error_message("ERROR: Parameters required in VUQ_Link_Foto\n");
+    conversion.report.error("ERROR: Parameters required in VUQ_Link_Foto");
     return;
   }
   PhotoListFields list = read_photo_list_fields(line.text);

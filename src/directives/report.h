@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "io/channels.h"
 #include "io/line_buffer.h"
 
 namespace vuq {
@@ -23,13 +24,16 @@ class Tally {
   std::int32_t value_;
 };
 
-// The console report of a run, with the warning and error tallies for its summary line: every
-// line goes out in one piece as soon as it is made, and every warning and error raises its count
-// by one. Where the pieces go is for the one that sends them: the program's console, or a test's
-// memory.
+// The console report of a run, with the warning and error tallies for its summary line.
+//
+// Every line reaches the console in one write as soon as it is made, so no counted error can
+// wait in a buffer when the process is stopped. A line that is a warning or an error goes out
+// through warning() or error(), which count it; any other line through line(). The console is a
+// report, not the work: once a write to it fails (its reader has gone, say), it is left alone
+// for the rest of the run, and the conversion goes on.
 class Report {
  public:
-  virtual ~Report() = default;
+  explicit Report(ByteSink& console) : console_(console) {}
 
   // The pieces joined, and a line feed. Inline, since every directive line writes some.
   void line(std::initializer_list<std::string_view> pieces) {
@@ -41,23 +45,25 @@ class Report {
     }
   }
   void line(std::string_view text) { line({text}); }
-  // Text that carries its own line feed, sent as it is.
-  void message(std::string_view text) { send(text); }
-  void warning_line(std::string_view text);
-  void error_line(std::initializer_list<std::string_view> pieces);
-  void error_message(std::string_view text);
+  void warning(std::initializer_list<std::string_view> pieces);
+  void warning(std::string_view text) { warning({text}); }
+  void error(std::initializer_list<std::string_view> pieces);
+  void error(std::string_view text) { error({text}); }
+  // "WARNINGS : w   ERRORS: e", made without allocating.
+  void summary_line();
 
   std::int32_t warning_count() const { return warnings_.value(); }
   std::int32_t error_count() const { return errors_.value(); }
 
- protected:
-  // One whole line or message.
-  virtual void send(std::string_view bytes) = 0;
-
  private:
-  // Where no memory is left to compose the line in: several sends, but the line is not lost.
+  void send(std::string_view bytes) {
+    if (!console_gone_ && !console_.write(bytes)) console_gone_ = true;
+  }
+  // Where no memory is left to compose the line in: several writes, but the line is not lost.
   void send_piece_by_piece(std::initializer_list<std::string_view> pieces);
 
+  ByteSink& console_;
+  bool console_gone_ = false;
   LineBuffer line_;
   Tally warnings_;
   Tally errors_;

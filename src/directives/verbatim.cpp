@@ -9,7 +9,7 @@ namespace vuq {
 
 void expand_exclude(const DirectiveLine& line, Conversion& conversion) {
   if (line.argument.empty()) {
-    conversion.report.message("VUQ_Exclude is empty\n");
+    conversion.report.line("VUQ_Exclude is empty");
     return;
   }
   conversion.page.write_line(line.argument);
@@ -19,21 +19,21 @@ void expand_exclude(const DirectiveLine& line, Conversion& conversion) {
 void expand_import(const DirectiveLine& line, Conversion& conversion) {
   Report& report = conversion.report;
   if (line.argument.empty()) {
-    report.error_message("ERROR: Filename parameter required in VUQ_Import\n");
+    report.error("ERROR: Filename parameter required in VUQ_Import");
     return;
   }
   const std::string name(line.argument);
   std::unique_ptr<ReadableFile> imported = conversion.files.open_for_reading(name);
   if (!imported) {
-    report.error_line({"ERROR: File ", name, " not found"});
+    report.error({"ERROR: File ", name, " not found"});
     return;
   }
   switch (conversion.kind_of(imported->info())) {
     case FilesNotToRead::Kind::page:
-      report.error_line({"ERROR: File ", name, " is the output file"});
+      report.error({"ERROR: File ", name, " is the output file"});
       return;
     case FilesNotToRead::Kind::console:
-      report.error_line({"ERROR: File ", name, " is the console output"});
+      report.error({"ERROR: File ", name, " is the console output"});
       return;
     case FilesNotToRead::Kind::none:
       break;
@@ -43,7 +43,7 @@ void expand_import(const DirectiveLine& line, Conversion& conversion) {
     page.copy_line(imported_line);
     return !page.failed();
   });
-  if (outcome == ReadOutcome::failed) report.error_line({kReadFailure, name});
+  if (outcome == ReadOutcome::failed) report.error({kReadFailure, name});
   if (outcome == ReadOutcome::ended) report.line({"VUQ_Import: ", name, " Imported "});
 }
 

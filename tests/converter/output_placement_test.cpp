@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_channels.h"
 #include "support/memory_file_system.h"
-#include "support/recording_report.h"
 
 namespace vuq {
 namespace {
@@ -84,7 +84,8 @@ class OpenOutputFile : public ::testing::Test {
 
   testing::MemoryFileSystem files;
   FilesNotToRead not_to_read;
-  testing::RecordingReport report;
+  testing::MemorySink console;
+  Report report{console};
 };
 
 TEST_F(OpenOutputFile, OpensDirectlyAndEmptiesAnOldPage) {
@@ -95,7 +96,7 @@ TEST_F(OpenOutputFile, OpensDirectlyAndEmptiesAnOldPage) {
   EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "empty HTML//a.html"}));
   EXPECT_EQ(files.content("HTML//a.html"), "");
   EXPECT_TRUE(files.made_directories.empty());
-  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(console.text, "");
 }
 
 TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
@@ -104,7 +105,7 @@ TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
   ASSERT_TRUE(output);
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
   EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html"}));
-  EXPECT_EQ(report.text, "Creating OUT directory ...\n");
+  EXPECT_EQ(console.text, "Creating OUT directory ...\n");
   EXPECT_EQ(report.error_count(), 0);
 }
 
@@ -115,7 +116,7 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
   EXPECT_EQ(files.steps, (Steps{"place HTML/docs in HTML", "write HTML//docs/page.html",
                                 "write HTML//docs/page.html"}));
-  EXPECT_EQ(report.text,
+  EXPECT_EQ(console.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
   EXPECT_EQ(report.error_count(), 1);
@@ -126,12 +127,13 @@ TEST_F(OpenOutputFile, OpensAPathWithParentStepsByItsResolvedName) {
   ASSERT_TRUE(output);
   EXPECT_EQ(output->path, "HTML//photos/../index.html");
   EXPECT_EQ(files.steps, (Steps{"write HTML/index.html"}));
-  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(console.text, "");
 }
 
 TEST_F(OpenOutputFile, RefusesAPageOutsideTheOutputDirectoryBeforeOpeningAnything) {
   EXPECT_FALSE(open("../page.txt"));
-  EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//../page.html IS OUTSIDE THE OUTPUT DIRECTORY\n");
+  EXPECT_EQ(console.text,
+            "ERROR: OUTPUT FILE HTML//../page.html IS OUTSIDE THE OUTPUT DIRECTORY\n");
   EXPECT_EQ(report.error_count(), 1);
   EXPECT_TRUE(files.steps.empty());
   EXPECT_TRUE(files.made_directories.empty());
@@ -157,7 +159,8 @@ TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
     SCOPED_TRACE(c.name);
     testing::MemoryFileSystem files;
     FilesNotToRead not_to_read;
-    testing::RecordingReport report;
+    testing::MemorySink console;
+    Report report(console);
     files.add_device("HTML//dev.html");
     files.refuse_writing["HTML//pipe.html"] = WriteFailure::not_a_file;
     files.refuse_writing["HTML//link.html"] = WriteFailure::link;
@@ -166,7 +169,7 @@ TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
     files.add_file("HTML//away/a.html", "someone else's\n");
     const FileIdentity source = files.add_file(c.source, "source");
     EXPECT_FALSE(open_output_file(c.source, source, not_to_read, files, report));
-    EXPECT_EQ(report.text, c.console);
+    EXPECT_EQ(console.text, c.console);
     EXPECT_EQ(report.error_count(), 1);
     EXPECT_TRUE(files.made_directories.empty());
     EXPECT_EQ(files.content("HTML//log.html"), "the report so far\n");
@@ -179,7 +182,7 @@ TEST_F(OpenOutputFile, APageThatCannotBeEmptiedIsNotWrittenAndKeepsItsContent) {
   files.add_file("HTML//a.html", "the old page\n");
   files.fail_emptying.insert("HTML//a.html");
   EXPECT_FALSE(open("a.txt"));
-  EXPECT_EQ(report.text, "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//a.html\n");
+  EXPECT_EQ(console.text, "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//a.html\n");
   EXPECT_EQ(files.content("HTML//a.html"), "the old page\n");
   EXPECT_EQ(files.open_files, 0);
 }
@@ -209,11 +212,12 @@ TEST(OpenOutputFilePathRules, EachSystemRefusesTheNamesItCannotWrite) {
     files.rules = c.windows ? PathRules{"/\\", true} : PathRules{"/", false};
     files.add_directory("HTML");
     FilesNotToRead not_to_read;
-    testing::RecordingReport report;
+    testing::MemorySink console;
+    Report report(console);
     const FileIdentity source = files.add_file(c.source, "source");
     EXPECT_EQ(open_output_file(c.source, source, not_to_read, files, report).has_value(),
               c.console.empty());
-    EXPECT_EQ(report.text, c.console);
+    EXPECT_EQ(console.text, c.console);
   }
 }
 
@@ -221,7 +225,7 @@ TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
   const FileIdentity source = files.add_file("a.html", "precious\n");
   files.add_alias("HTML//a.html", "a.html");
   EXPECT_FALSE(open_output_file("a.html", source, not_to_read, files, report));
-  EXPECT_EQ(report.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
+  EXPECT_EQ(console.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
   EXPECT_EQ(report.error_count(), 1);
   EXPECT_EQ(files.content("a.html"), "precious\n");
   EXPECT_EQ(files.open_files, 0);

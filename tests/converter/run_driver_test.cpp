@@ -24,7 +24,7 @@ std::string summary(int warnings, int errors) {
 class RunDriver : public ::testing::Test {
  protected:
   std::string run(std::vector<const char*> paths) {
-    ConsoleReport report(console);
+    Report report(console);
     convert_sources({paths.data(), paths.size()}, files, not_to_read, report);
     return console.text;
   }

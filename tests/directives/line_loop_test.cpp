@@ -37,7 +37,7 @@ struct LoopRun {
 LoopRun run_loop(ByteSource& source, testing::Capture& capture) {
   seen.clear();
   const ReadOutcome outcome = convert_lines(source, {kTable, 2}, capture.conversion);
-  return {outcome, capture.output.text, capture.report.text, capture.report.warning_count(),
+  return {outcome, capture.output.text, capture.console.text, capture.report.warning_count(),
           capture.report.error_count()};
 }
 

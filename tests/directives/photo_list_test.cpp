@@ -35,7 +35,7 @@ TEST(ExpandPhotoList, WorkedExample) {
     std::string line =
         std::string("    VUQ_Foto_Link(pic$.html, img/pic$.jpg, thumb, ") + per_row + ", 3)";
     EXPECT_EQ(expand(line, capture), expected);
-    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.console.text, "");
   }
 }
 
@@ -90,7 +90,7 @@ TEST(ExpandPhotoList, WritesNothingForCountsBelowOne) {
     SCOPED_TRACE(line);
     testing::Capture capture;
     EXPECT_EQ(expand(line, capture), "");
-    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.console.text, "");
     EXPECT_EQ(capture.report.error_count(), 0);
   }
 }
@@ -98,7 +98,7 @@ TEST(ExpandPhotoList, WritesNothingForCountsBelowOne) {
 TEST(ExpandPhotoList, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Foto_Link()", capture), "");
-  EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto\n");
+  EXPECT_EQ(capture.console.text, "ERROR: Parameters required in VUQ_Link_Foto\n");
   EXPECT_EQ(capture.report.error_count(), 1);
 }
 
@@ -107,7 +107,7 @@ TEST(ExpandPhotoList, WriteFailureStopsTheLargestExpansionAtOnce) {
   const std::string line = "VUQ_Foto_Link(p$,i$,c,1,2147483647)";
   expand(line, capture);
   EXPECT_TRUE(capture.page.failed());
-  EXPECT_EQ(capture.report.text, "");
+  EXPECT_EQ(capture.console.text, "");
   EXPECT_LE(capture.output.text.size(), 100u);
   EXPECT_LE(capture.page.lines_after_failure(), 1u);
 }

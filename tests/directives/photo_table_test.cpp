@@ -73,7 +73,7 @@ TEST(ExpandPhotoTable, WorkedExample) {
   EXPECT_EQ(expand("    VUQ_Link_Foto_Tab(big/$.html, small/$.jpg, gallery, thumb, 2, 5)", capture),
             expected);
   EXPECT_EQ(capture.output.writes.size(), 28u);
-  EXPECT_EQ(capture.report.text, "");
+  EXPECT_EQ(capture.console.text, "");
 }
 
 TEST(ExpandPhotoTable, RowLayouts) {
@@ -107,7 +107,7 @@ TEST(ExpandPhotoTable, RowLayouts) {
     SCOPED_TRACE(c.name);
     testing::Capture capture;
     EXPECT_EQ(expand(c.line, capture), c.expected);
-    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.console.text, "");
     EXPECT_EQ(capture.report.error_count(), 0);
   }
 }
@@ -124,7 +124,7 @@ TEST(ExpandPhotoTable, IndentsEveryLevelWithBlanks) {
 TEST(ExpandPhotoTable, EmptyArgumentIsAnError) {
   testing::Capture capture;
   EXPECT_EQ(expand("VUQ_Link_Foto_Tab()", capture), "");
-  EXPECT_EQ(capture.report.text, "ERROR: Parameters required in VUQ_Link_Foto_Tab\n");
+  EXPECT_EQ(capture.console.text, "ERROR: Parameters required in VUQ_Link_Foto_Tab\n");
   EXPECT_EQ(capture.report.error_count(), 1);
 }
 
@@ -135,7 +135,7 @@ TEST(ExpandPhotoTable, WriteFailureStopsTheLargestExpansionAtOnce) {
     const std::string line = std::string("VUQ_Link_Foto_Tab(l$,i$,g,t,") + per_row + ",2147483647)";
     expand(line, capture);
     EXPECT_TRUE(capture.page.failed());
-    EXPECT_EQ(capture.report.text, "");
+    EXPECT_EQ(capture.console.text, "");
     EXPECT_LE(capture.output.text.size(), 200u);
     // Neither the rows nor the cells go on once the page has failed: at most the picture in
     // hand and the lines that close its cell, its row and the table are asked for.

@@ -30,7 +30,7 @@ TEST(ExpandExclude, WritesTheArgumentAsOneLine) {
     Capture run;
     expand_exclude({"  x VUQ_Exclude(...) y", c.argument}, run.conversion);
     EXPECT_EQ(run.output.text, c.page);
-    EXPECT_EQ(run.report.text, c.console);
+    EXPECT_EQ(run.console.text, c.console);
     EXPECT_EQ(run.report.error_count(), 0);
   }
 }
@@ -39,7 +39,7 @@ TEST(ExpandExclude, FailedWriteIsNotReportedAsWritten) {
   Capture run(0);
   expand_exclude(argument_line("<hr>"), run.conversion);
   EXPECT_TRUE(run.page.failed());
-  EXPECT_EQ(run.report.text, "");
+  EXPECT_EQ(run.console.text, "");
 }
 
 // How the file is cut into lines, a final line feed included, is the line reader's rule.
@@ -60,7 +60,7 @@ TEST(ExpandImport, CopiesEveryLineAsItIs) {
     run.files.add_file("part.inc", c.content);
     expand_import(argument_line("part.inc"), run.conversion);
     EXPECT_EQ(run.output.text, c.page);
-    EXPECT_EQ(run.report.text, "VUQ_Import: part.inc Imported \n");
+    EXPECT_EQ(run.console.text, "VUQ_Import: part.inc Imported \n");
     EXPECT_EQ(run.report.error_count(), 0);
     EXPECT_EQ(run.files.open_files, 0);
   }
@@ -90,7 +90,7 @@ TEST(ExpandImport, RefusesWhatCannotOrMustNotBeRead) {
     run.not_to_read.add_console(run.files.add_file("log.txt", "Found Command: VUQ_Exclude\n"));
     expand_import(argument_line(c.name), run.conversion);
     EXPECT_EQ(run.output.text, "");
-    EXPECT_EQ(run.report.text, c.console);
+    EXPECT_EQ(run.console.text, c.console);
     EXPECT_EQ(run.report.error_count(), 1);
     EXPECT_EQ(run.files.content("HTML//page.html"), "already written\n");
     EXPECT_EQ(run.files.open_files, 0);
@@ -103,7 +103,7 @@ TEST(ExpandImport, ReadFailureStopsTheCopyWithAnError) {
   run.files.fail_reading.insert("broken.inc");
   expand_import(argument_line("broken.inc"), run.conversion);
   EXPECT_EQ(run.output.text, "a\n");
-  EXPECT_EQ(run.report.text, "ERROR: FAILED IN READING broken.inc\n");
+  EXPECT_EQ(run.console.text, "ERROR: FAILED IN READING broken.inc\n");
   EXPECT_EQ(run.report.error_count(), 1);
   EXPECT_EQ(run.files.open_files, 0);
 }
@@ -114,7 +114,7 @@ TEST(ExpandImport, WriteFailureStopsTheCopyWithoutReportingItImported) {
   expand_import(argument_line("part.inc"), run.conversion);
   EXPECT_TRUE(run.page.failed());
   EXPECT_EQ(run.output.writes.size(), 2u);
-  EXPECT_EQ(run.report.text, "");
+  EXPECT_EQ(run.console.text, "");
 }
 
 }  // namespace

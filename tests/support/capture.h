@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "directives/conversion.h"
+#include "directives/report.h"
 #include "io/page_writer.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
-#include "support/recording_report.h"
 
 namespace vuq::testing {
 
@@ -19,7 +19,8 @@ struct Capture {
 
   MemorySink output;
   PageWriter page{output};
-  RecordingReport report;
+  MemorySink console;
+  Report report{console};
   MemoryFileSystem files;
   FilesNotToRead not_to_read;
   Conversion conversion{page, report, files, not_to_read};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "converter/report.h"
 #include "directives/conversion.h"
+#include "directives/report.h"
 #include "io/page_writer.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
@@ -14,7 +14,7 @@ struct NullConversion {
   NullSink page_file;
   NullSink console;
   PageWriter page{page_file};
-  ConsoleReport report{console};
+  Report report{console};
   MemoryFileSystem files;
   FilesNotToRead not_to_read;
   Conversion conversion{page, report, files, not_to_read};
