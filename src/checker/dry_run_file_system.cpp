@@ -78,6 +78,8 @@ class MemoryPageFile final : public WritableFile {
   bool write(std::string_view bytes) override { return page_.add_line(bytes); }
   const FileInfo& info() const override { return info_; }
   bool truncate() override { return true; }
+  // Memory has nothing left to flush.
+  bool close() override { return true; }
 
  private:
   MemoryPage& page_;

@@ -74,8 +74,8 @@ void convert_source(std::string_view source_path, FileSystem& files,
   const bool written = !page.failed();
   if (!written) report_failed_page();
   report.line(kRuleLine);
-  page.close();  // the page before the source
-  if (written && page.failed()) report_failed_page();
+  const bool closed = output->file->close();  // the page before the source
+  if (written && !closed) report_failed_page();
 }
 
 }  // namespace

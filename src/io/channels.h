@@ -12,8 +12,6 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // False when the bytes could not be written.
   virtual bool write(std::string_view bytes) = 0;
-  // False when the bytes written so far may not have reached their file.
-  virtual bool close() { return true; }
 };
 
 // Where bytes come from, a block at a time.

@@ -26,6 +26,8 @@ class WritableFile : public ByteSink {
   // Empties the file; false when that fails. A file that holds nothing, a device or a pipe is
   // left as it is.
   [[nodiscard]] virtual bool truncate() = 0;
+  // False when the bytes written may not have reached the file: a failure that shows only now.
+  [[nodiscard]] virtual bool close() = 0;
 };
 
 // A file opened for writing, or why it was not.

@@ -12,7 +12,7 @@ namespace vuq {
 
 // Writes the lines of one page, each with its line feed in a single write. After the first
 // failure nothing more is written, so a caller that loops over many lines checks failed() to
-// stop early; whoever owns the page reports the failure.
+// stop early; whoever owns the page reports the failure, and closes it.
 class PageWriter {
  public:
   explicit PageWriter(ByteSink& file) : file_(file) {}
@@ -41,11 +41,6 @@ class PageWriter {
       return;
     }
     if (!file_.write(line_.compose(blanks, pieces))) failed_ = true;
-  }
-
-  // Closes the file; a failure that shows only now counts as a failed write.
-  void close() {
-    if (!file_.close()) failed_ = true;
   }
 
   bool failed() const { return failed_; }

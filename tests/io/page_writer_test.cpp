@@ -42,20 +42,7 @@ TEST(PageWriter, NothingIsWrittenAfterTheFirstFailure) {
   page.write_line("cd");
   EXPECT_TRUE(page.failed());
   page.write_line("ef");
-  page.close();
   EXPECT_EQ(file.writes, (Writes{"ab\n", "cd\n"}));
-  EXPECT_EQ(file.closes, 1);
-}
-
-TEST(PageWriter, FailureOnCloseCountsAsAFailedWrite) {
-  testing::MemorySink file;
-  file.fail_close = true;
-  PageWriter page(file);
-  page.write_line("written");
-  EXPECT_FALSE(page.failed());
-  page.close();
-  EXPECT_TRUE(page.failed());
-  EXPECT_EQ(file.closes, 1);
 }
 
 }  // namespace

@@ -27,17 +27,11 @@ class MemorySink : public ByteSink {
     failed = failed || bytes.size() > room;
     return bytes.size() <= room;
   }
-  bool close() override {
-    ++closes;
-    return !fail_close;
-  }
 
   std::string text;                 // every byte written, in order
   std::vector<std::string> writes;  // each write as it came
-  int closes = 0;
-  bool fail_close = false;
-  bool failed = false;           // a write has failed
-  int writes_after_failure = 0;  // which a careful writer never makes
+  bool failed = false;              // a write has failed
+  int writes_after_failure = 0;     // which a careful writer never makes
 
  private:
   std::size_t capacity_;
