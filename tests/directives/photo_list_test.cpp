@@ -84,9 +84,9 @@ TEST(ExpandPhotoList, NumbersPastNineWithoutLeadingZeros) {
 }
 
 TEST(ExpandPhotoList, WritesNothingForCountsBelowOne) {
-  for (const char* line : {"VUQ_Foto_Link(a,b,c,2,0)", "VUQ_Foto_Link(a,b,c,2,-3)",
-                           "VUQ_Foto_Link(a,b,c,0,3)", "VUQ_Foto_Link(a,b,c,-1,3)",
-                           "VUQ_Foto_Link(a,b,c,x,y)", "VUQ_Foto_Link( )", "VUQ_Foto_Link(a)"}) {
+  for (const char* line :
+       {"VUQ_Foto_Link(a,b,c,2,0)", "VUQ_Foto_Link(a,b,c,2,-3)", "VUQ_Foto_Link(a,b,c,0,3)",
+        "VUQ_Foto_Link(a,b,c,-1,3)", "VUQ_Foto_Link(a,b,c,x,y)", "VUQ_Foto_Link( )"}) {
     SCOPED_TRACE(line);
     testing::Capture capture;
     EXPECT_EQ(expand(line, capture), "");

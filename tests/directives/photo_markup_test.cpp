@@ -33,14 +33,13 @@ TEST(PhotoFields, ListAndTableFieldsByName) {
   EXPECT_EQ(table.picture_total, 7);
 }
 
+// How missing fields repeat what is left is directive_fields' rule (fields_test); this only
+// shows that the photo directives cut their lines by it.
 TEST(PhotoFields, MissingFieldsRepeatWhatIsLeft) {
   // With five fields the fifth is read for both counts.
   const PhotoTableFields table = read_photo_table_fields("VUQ_Link_Foto_Tab(l$,i$,g,t,3)");
   EXPECT_EQ(table.per_row, 3);
   EXPECT_EQ(table.picture_total, 3);
-  const PhotoListFields list = read_photo_list_fields("VUQ_Foto_Link(a)");
-  EXPECT_EQ(list.pictures.link_template, "a)");
-  EXPECT_EQ(list.picture_total, 0);
 }
 
 TEST(RowCount, RoundsUpPositiveRemaindersOnly) {

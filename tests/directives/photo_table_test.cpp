@@ -88,8 +88,6 @@ TEST(ExpandPhotoTable, RowLayouts) {
       {"total a multiple of per row: no empty row", "VUQ_Link_Foto_Tab(l$,i$,g,t,2,4)",
        kOpen + kRowOpen + cell(1) + cell(2) + kRowClose + kRowOpen + cell(3) + cell(4) + kRowClose +
            kClose},
-      {"five fields: the fifth is per row and total", "VUQ_Link_Foto_Tab(l$,i$,g,t,3)",
-       kOpen + kRowOpen + cell(1) + cell(2) + cell(3) + kRowClose + kClose},
       {"fields past the sixth are ignored", "VUQ_Link_Foto_Tab(l$,i$,g,t,1,1,9,9);",
        kOpen + kRowOpen + cell(1) + kRowClose + kClose},
       {"total zero", "VUQ_Link_Foto_Tab(l$,i$,g,t,2,0)", kOpen + kClose},
