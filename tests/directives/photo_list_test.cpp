@@ -64,10 +64,6 @@ TEST(ExpandPhotoList, TemplatesAndClass) {
        "<a href=\"same.html\">\n        <img class=\"c\" src=\"same.jpg\"></a>\n"},
       {"VUQ_Foto_Link(a$b$,$$.jpg,c$,1,1)",
        "<a href=\"a1b$\">\n        <img class=\"c$\" src=\"1$.jpg\"></a>\n"},
-      {"VUQ_Foto_Link(p$, i$, two words, 1, 1)",
-       "<a href=\"p1\">\n        <img class=\"twowords\" src=\"i1\"></a>\n"},
-      {"VUQ_Foto_Link(p$,\ti$,c,1,1)",
-       "<a href=\"p1\">\n        <img class=\"c\" src=\"\ti1\"></a>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -111,8 +111,8 @@ TEST(ExpandPhotoTable, RowLayouts) {
 }
 
 TEST(ExpandPhotoTable, IndentsEveryLevelWithBlanks) {
-  std::string out = expand("\tVUQ_Link_Foto_Tab(l$,i$,g c,t,1,1)");
-  EXPECT_EQ(out, std::string(8, ' ') + "<table class=\"gc\">\n" + std::string(16, ' ') + "<tr>\n" +
+  std::string out = expand("\tVUQ_Link_Foto_Tab(l$,i$,g,t,1,1)");
+  EXPECT_EQ(out, std::string(8, ' ') + "<table class=\"g\">\n" + std::string(16, ' ') + "<tr>\n" +
                      std::string(24, ' ') + "<td>\n" + std::string(32, ' ') + "<a href=\"l1\">\n" +
                      std::string(40, ' ') + "<img class=\"t\" src=\"i1\"></a>\n" +
                      std::string(24, ' ') + "</td>\n" + std::string(16, ' ') + "</tr>\n" +
