@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 
 #include "language/directive_line.h"
@@ -39,18 +38,12 @@ TEST(ExpandPhotoList, WorkedExample) {
   }
 }
 
+// How wide a lead is, a tab and the other control bytes counting 8, is indent_width's rule
+// (fields_test); this shows that the list takes it and writes it as blanks.
 TEST(ExpandPhotoList, IndentsWithBlanksOnly) {
-  struct Case {
-    const char* lead;
-    std::size_t anchor;
-  };
-  const Case cases[] = {{"", 0}, {"\t", 8}, {"  \t", 10}, {"\r ", 9}, {"\t\t", 16}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.lead));
-    std::string out = expand(std::string(c.lead) + "VUQ_Foto_Link(a,b,c,1,1)");
-    EXPECT_EQ(out, std::string(c.anchor, ' ') + "<a href=\"a\">\n" +
-                       std::string(c.anchor + 8, ' ') + "<img class=\"c\" src=\"b\"></a>\n");
-  }
+  EXPECT_EQ(expand("  \tVUQ_Foto_Link(a,b,c,1,1)"), std::string(10, ' ') + "<a href=\"a\">\n" +
+                                                        std::string(18, ' ') +
+                                                        "<img class=\"c\" src=\"b\"></a>\n");
 }
 
 TEST(ExpandPhotoList, TemplatesAndClass) {
