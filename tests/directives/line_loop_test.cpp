@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -106,13 +107,23 @@ TEST(ConvertLines, ReadFailureEndsTheLoopWithoutThePartialLine) {
 }
 
 TEST(ConvertLines, WriteFailureStopsReadingTheSource) {
-  testing::MemorySource source("a\nVUQ_Plain(x)\nc\nd\n", 2);
   testing::Capture capture(3);
+  // Counts the reads made once the page has failed.
+  struct Watched : ByteSource {
+    testing::MemorySource source{"a\nVUQ_Plain(x)\nc\nd\n", 2};
+    const PageWriter* page = nullptr;
+    int reads_after_page_failure = 0;
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+      if (page->failed()) ++reads_after_page_failure;
+      return source.read(buffer, size);
+    }
+  } source;
+  source.page = &capture.page;
   LoopRun run = run_loop(source, capture);
   EXPECT_EQ(run.outcome, ReadOutcome::stopped);
   EXPECT_TRUE(capture.page.failed());
   EXPECT_EQ(capture.output.writes.size(), 2u);  // "a\n", then the handler's line, which fails
-  EXPECT_EQ(source.reads, 8);                   // the blocks up to that line; nothing more
+  EXPECT_EQ(source.reads_after_page_failure, 0);
 }
 
 }  // namespace
