@@ -122,7 +122,7 @@ TEST(ConvertLines, WriteFailureStopsReadingTheSource) {
   LoopRun run = run_loop(source, capture);
   EXPECT_EQ(run.outcome, ReadOutcome::stopped);
   EXPECT_TRUE(capture.page.failed());
-  EXPECT_EQ(capture.output.writes.size(), 2u);  // "a\n", then the handler's line, which fails
+  EXPECT_EQ(capture.page.lines_after_failure(), 0u);  // no line after the one that failed
   EXPECT_EQ(source.reads_after_page_failure, 0);
 }
 

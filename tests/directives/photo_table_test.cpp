@@ -72,7 +72,6 @@ TEST(ExpandPhotoTable, WorkedExample) {
   testing::Capture capture;
   EXPECT_EQ(expand("    VUQ_Link_Foto_Tab(big/$.html, small/$.jpg, gallery, thumb, 2, 5)", capture),
             expected);
-  EXPECT_EQ(capture.output.writes.size(), 28u);
   EXPECT_EQ(capture.console.text, "");
 }
 

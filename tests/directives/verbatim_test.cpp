@@ -113,7 +113,7 @@ TEST(ExpandImport, WriteFailureStopsTheCopyWithoutReportingItImported) {
   run.files.add_file("part.inc", "ab\ncd\nef\n");
   expand_import(argument_line("part.inc"), run.conversion);
   EXPECT_TRUE(run.page.failed());
-  EXPECT_EQ(run.output.writes.size(), 2u);
+  EXPECT_EQ(run.page.lines_after_failure(), 0u);  // "ef" is not copied
   EXPECT_EQ(run.console.text, "");
 }
 

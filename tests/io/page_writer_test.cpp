@@ -20,7 +20,11 @@ TEST(PageWriter, WritesEachLineWithItsLineFeedInOneWrite) {
   page.write_indented_line(4, {"<td>"});
   page.write_indented_line(0, {"", "x", ""});
   page.write_line("");
-  EXPECT_EQ(file.writes, (Writes{"first\n", "<a href=\"1.html\">\n", "    <td>\n", "x\n", "\n"}));
+  // A source line goes with the line feed it has, or gets one when it has none.
+  page.copy_line({"copied\r", "copied\r\n"});
+  page.copy_line({"last", ""});
+  EXPECT_EQ(file.writes, (Writes{"first\n", "<a href=\"1.html\">\n", "    <td>\n", "x\n", "\n",
+                                 "copied\r\n", "last\n"}));
   EXPECT_FALSE(page.failed());
 }
 
@@ -41,8 +45,14 @@ TEST(PageWriter, NothingIsWrittenAfterTheFirstFailure) {
   EXPECT_FALSE(page.failed());
   page.write_line("cd");
   EXPECT_TRUE(page.failed());
+  EXPECT_EQ(page.lines_after_failure(), 0u);
   page.write_line("ef");
+  page.copy_line({"gh", "gh\n"});
+  page.copy_line({"ij", ""});
   EXPECT_EQ(file.writes, (Writes{"ab\n", "cd\n"}));
+  // Every line asked for after the failure is counted, so that a caller's test sees a loop
+  // that goes on without writing.
+  EXPECT_EQ(page.lines_after_failure(), 3u);
 }
 
 }  // namespace
