@@ -14,6 +14,31 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
+// The memory file system, taking a name as the systems the program runs on take it: a run of
+// "/" is one separator. The tests then see which file a page is and which folder is made, not
+// how the program spells a name it never prints. Only the calls that placing a page makes.
+class SystemLikeFileSystem : public testing::MemoryFileSystem {
+ public:
+  WritableOpening open_for_writing(const std::string& name) override {
+    return MemoryFileSystem::open_for_writing(as_taken(name));
+  }
+  bool leads_outside(const std::string& folder, const std::string& root) override {
+    return MemoryFileSystem::leads_outside(as_taken(folder), as_taken(root));
+  }
+  void make_directory(const std::string& name) override {
+    MemoryFileSystem::make_directory(as_taken(name));
+  }
+
+ private:
+  static std::string as_taken(const std::string& name) {
+    std::string taken;
+    for (char byte : name) {
+      if (byte != '/' || taken.empty() || taken.back() != '/') taken.push_back(byte);
+    }
+    return taken;
+  }
+};
+
 TEST(OutputPlacement, OutputPathReplacesTheLastExtensionOfTheWholePath) {
   struct Case {
     const char* source;
@@ -82,19 +107,19 @@ class OpenOutputFile : public ::testing::Test {
     return open_output_file(source_path, source, not_to_read, files, report);
   }
 
-  testing::MemoryFileSystem files;
+  SystemLikeFileSystem files;
   FilesNotToRead not_to_read;
   testing::MemorySink console;
   Report report{console};
 };
 
 TEST_F(OpenOutputFile, OpensDirectlyAndEmptiesAnOldPage) {
-  files.add_file("HTML//a.html", "old content");
+  files.add_file("HTML/a.html", "old content");
   std::optional<OpenedPage> output = open("a.txt");
   ASSERT_TRUE(output);
-  EXPECT_EQ(output->path, "HTML//a.html");
-  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "empty HTML//a.html"}));
-  EXPECT_EQ(files.content("HTML//a.html"), "");
+  EXPECT_EQ(output->path, "HTML//a.html");  // as the program prints it
+  EXPECT_EQ(files.steps, (Steps{"write HTML/a.html", "empty HTML/a.html"}));
+  EXPECT_EQ(files.content("HTML/a.html"), "");
   EXPECT_TRUE(files.made_directories.empty());
   EXPECT_EQ(console.text, "");
 }
@@ -104,7 +129,7 @@ TEST_F(OpenOutputFile, MakesTheMissingDirectoryOnceAndRetries) {
   std::optional<OpenedPage> output = open("a.txt");
   ASSERT_TRUE(output);
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
-  EXPECT_EQ(files.steps, (Steps{"write HTML//a.html", "write HTML//a.html"}));
+  EXPECT_EQ(files.steps, (Steps{"write HTML/a.html", "write HTML/a.html"}));
   EXPECT_EQ(console.text, "Creating OUT directory ...\n");
   EXPECT_EQ(report.error_count(), 0);
 }
@@ -114,8 +139,8 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
   files.fail_make_directory = true;
   EXPECT_FALSE(open("docs/page.txt"));
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
-  EXPECT_EQ(files.steps, (Steps{"place HTML/docs in HTML", "write HTML//docs/page.html",
-                                "write HTML//docs/page.html"}));
+  EXPECT_EQ(files.steps, (Steps{"place HTML/docs in HTML", "write HTML/docs/page.html",
+                                "write HTML/docs/page.html"}));
   EXPECT_EQ(console.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");
@@ -125,7 +150,7 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
 TEST_F(OpenOutputFile, OpensAPathWithParentStepsByItsResolvedName) {
   std::optional<OpenedPage> output = open("photos/../index.txt");
   ASSERT_TRUE(output);
-  EXPECT_EQ(output->path, "HTML//photos/../index.html");
+  EXPECT_EQ(output->path, "HTML//photos/../index.html");  // as the program prints it
   EXPECT_EQ(files.steps, (Steps{"write HTML/index.html"}));
   EXPECT_EQ(console.text, "");
 }
@@ -157,33 +182,33 @@ TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::MemoryFileSystem files;
+    SystemLikeFileSystem files;
     FilesNotToRead not_to_read;
     testing::MemorySink console;
     Report report(console);
-    files.add_device("HTML//dev.html");
-    files.refuse_writing["HTML//pipe.html"] = WriteFailure::not_a_file;
-    files.refuse_writing["HTML//link.html"] = WriteFailure::link;
-    not_to_read.add_console(files.add_file("HTML//log.html", "the report so far\n"));
+    files.add_device("HTML/dev.html");
+    files.refuse_writing["HTML/pipe.html"] = WriteFailure::not_a_file;
+    files.refuse_writing["HTML/link.html"] = WriteFailure::link;
+    not_to_read.add_console(files.add_file("HTML/log.html", "the report so far\n"));
     files.folders_outside.insert("HTML/away");
-    files.add_file("HTML//away/a.html", "someone else's\n");
+    files.add_file("HTML/away/a.html", "someone else's\n");
     const FileIdentity source = files.add_file(c.source, "source");
     EXPECT_FALSE(open_output_file(c.source, source, not_to_read, files, report));
     EXPECT_EQ(console.text, c.console);
     EXPECT_EQ(report.error_count(), 1);
     EXPECT_TRUE(files.made_directories.empty());
-    EXPECT_EQ(files.content("HTML//log.html"), "the report so far\n");
-    EXPECT_EQ(files.content("HTML//away/a.html"), "someone else's\n");
+    EXPECT_EQ(files.content("HTML/log.html"), "the report so far\n");
+    EXPECT_EQ(files.content("HTML/away/a.html"), "someone else's\n");
     EXPECT_EQ(files.open_files, 0);
   }
 }
 
 TEST_F(OpenOutputFile, APageThatCannotBeEmptiedIsNotWrittenAndKeepsItsContent) {
-  files.add_file("HTML//a.html", "the old page\n");
-  files.fail_emptying.insert("HTML//a.html");
+  files.add_file("HTML/a.html", "the old page\n");
+  files.fail_emptying.insert("HTML/a.html");
   EXPECT_FALSE(open("a.txt"));
   EXPECT_EQ(console.text, "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//a.html\n");
-  EXPECT_EQ(files.content("HTML//a.html"), "the old page\n");
+  EXPECT_EQ(files.content("HTML/a.html"), "the old page\n");
   EXPECT_EQ(files.open_files, 0);
 }
 
@@ -223,7 +248,7 @@ TEST(OpenOutputFilePathRules, EachSystemRefusesTheNamesItCannotWrite) {
 
 TEST_F(OpenOutputFile, RefusesAPageThatIsTheSourceItselfBeforeEmptyingIt) {
   const FileIdentity source = files.add_file("a.html", "precious\n");
-  files.add_alias("HTML//a.html", "a.html");
+  files.add_alias("HTML/a.html", "a.html");
   EXPECT_FALSE(open_output_file("a.html", source, not_to_read, files, report));
   EXPECT_EQ(console.text, "ERROR: OUTPUT FILE HTML//a.html IS THE SOURCE FILE\n");
   EXPECT_EQ(report.error_count(), 1);
