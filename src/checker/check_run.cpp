@@ -712,7 +712,7 @@ int run_check(int argc, const char* const* argv) {
   }
   SystemFileSystem files;
   FilesNotToRead not_to_read;
-  note_standard_files(not_to_read);
+  note_standard_files(files, not_to_read);
   return static_cast<int>(
       check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console));
 }

@@ -61,6 +61,9 @@ class DryRunFileSystem final : public FileSystem {
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   PathRules path_rules() const override { return disk_.path_rules(); }
+  std::optional<FileInfo> standard_file_info(StandardFile file) override {
+    return disk_.standard_file_info(file);
+  }
   bool leads_outside(const std::string& folder, const std::string& root) override {
     return disk_.leads_outside(folder, root);
   }

@@ -10,7 +10,6 @@
 #include "converter/directive_table.h"
 #include "converter/output_placement.h"
 #include "directives/line_loop.h"
-#include "io/open_descriptor.h"
 #include "io/page_writer.h"
 #include "io/standard_output.h"
 #include "platform/platform.h"
@@ -105,17 +104,16 @@ void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRea
   report.line("");
 }
 
-void note_standard_files(FilesNotToRead& not_to_read) {
+void note_standard_files(FileSystem& files, FilesNotToRead& not_to_read) {
   // Whatever kind of file the console is, a source or an import could name it: its report
   // would end up in a page, and a pipe that the program itself holds open would never end.
-  for (platform::Descriptor console_descriptor :
-       {platform::kStandardOutput, platform::kStandardError}) {
-    std::optional<FileInfo> console_file = info_of(console_descriptor);
+  for (StandardFile console : {StandardFile::output, StandardFile::error}) {
+    std::optional<FileInfo> console_file = files.standard_file_info(console);
     if (console_file && console_file->identity_known) {
       not_to_read.add_console(console_file->identity);
     }
   }
-  std::optional<FileInfo> standard_input = info_of(platform::kStandardInput);
+  std::optional<FileInfo> standard_input = files.standard_file_info(StandardFile::input);
   if (standard_input && standard_input->identity_known) {
     not_to_read.set_standard_input(standard_input->identity);
   }
@@ -127,7 +125,7 @@ int run(int argc, const char* const* argv) {
   Report report(console);
   SystemFileSystem files;
   FilesNotToRead not_to_read;
-  note_standard_files(not_to_read);
+  note_standard_files(files, not_to_read);
   convert_sources({argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0}, files, not_to_read,
                   report);
   return 0;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "directives/report.h"
 #include "directives/files_not_to_read.h"
+#include "directives/report.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -21,7 +21,7 @@ void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRea
 
 // Notes this process's standard output and error as the consoles, and its standard input as the
 // one terminal that may be read.
-void note_standard_files(FilesNotToRead& not_to_read);
+void note_standard_files(FileSystem& files, FilesNotToRead& not_to_read);
 
 // The whole run for a command line, reported on standard output; the exit status is 0 whatever
 // was reported.

@@ -55,6 +55,18 @@ bool lies_within(std::string_view path, std::string_view folder) {
 
 }  // namespace
 
+std::optional<FileInfo> SystemFileSystem::standard_file_info(StandardFile file) {
+  switch (file) {
+    case StandardFile::input:
+      return info_of(platform::kStandardInput);
+    case StandardFile::output:
+      return info_of(platform::kStandardOutput);
+    case StandardFile::error:
+      return info_of(platform::kStandardError);
+  }
+  return std::nullopt;
+}
+
 std::unique_ptr<ReadableFile> SystemFileSystem::open_for_reading(const std::string& name) {
   if (!can_be_named(name)) return nullptr;
   std::optional<OpenDescriptor> file = OpenDescriptor::adopt(platform::open_for_reading(name));

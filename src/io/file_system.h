@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,9 @@ struct WritableOpening {
   WriteFailure failure = WriteFailure::other;
 };
 
+// The three files a process starts with.
+enum class StandardFile { input, output, error };
+
 // How the system names files: what separates the components of a path, and whether a name can
 // stand for a device (NUL, COM1) and a ':' for a drive or a stream, as on Windows.
 struct PathRules {
@@ -51,6 +55,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // The rules of the system the files are on; a test can give those of another.
   virtual PathRules path_rules() const = 0;
+  // What the system says about one of the process's standard files; none when it cannot say.
+  virtual std::optional<FileInfo> standard_file_info(StandardFile file) = 0;
   // None when the file cannot be opened or is a directory.
   virtual std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) = 0;
   // Created when missing, not yet emptied. A name that is a link is not followed, and a pipe is
@@ -75,6 +81,7 @@ class SystemFileSystem final : public FileSystem {
   PathRules path_rules() const override {
     return {platform::path_separators(), platform::has_device_names()};
   }
+  std::optional<FileInfo> standard_file_info(StandardFile file) override;
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   bool leads_outside(const std::string& folder, const std::string& root) override;

@@ -111,13 +111,24 @@ TEST_F(RunDriver, FailuresOfThePageAreReportedOnceAndTheRunGoesOn) {
   }
 }
 
-TEST_F(RunDriver, RefusesASourceThatIsTheConsole) {
-  not_to_read.add_console(files.add_file("log.txt", "Found Command: VUQ_Exclude\n"));
-  EXPECT_EQ(run({"log.txt"}), kStart +
-                                  "Converting File log.txt\n"
-                                  "ERROR: SOURCE FILE log.txt IS THE CONSOLE OUTPUT\n" +
-                                  summary(0, 1));
-  EXPECT_EQ(files.steps, (Steps{"read log.txt", "close log.txt"}));
+TEST_F(RunDriver, RefusesASourceThatIsStandardOutputOrErrorButReadsStandardInput) {
+  files.add_file("log.txt", "Found Command: VUQ_Exclude\n");
+  files.add_file("errors.txt", "ERROR: x\n");
+  files.add_file("typed.txt", "typed");
+  files.standard_files = {{StandardFile::output, "log.txt"},
+                          {StandardFile::error, "errors.txt"},
+                          {StandardFile::input, "typed.txt"}};
+  note_standard_files(files, not_to_read);
+  EXPECT_EQ(run({"log.txt", "errors.txt", "typed.txt"}),
+            kStart +
+                "Converting File log.txt\n"
+                "ERROR: SOURCE FILE log.txt IS THE CONSOLE OUTPUT\n"
+                "Converting File errors.txt\n"
+                "ERROR: SOURCE FILE errors.txt IS THE CONSOLE OUTPUT\n"
+                "Converting File typed.txt\n" +
+                kRule + summary(0, 2));
+  EXPECT_EQ(files.content("HTML//log.html"), "<missing>");
+  EXPECT_EQ(files.content("HTML//typed.html"), "typed\n");
 }
 
 // Once its source has ended, a page is a file like any other: a later source may import it.

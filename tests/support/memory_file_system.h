@@ -68,6 +68,12 @@ class MemoryFileSystem : public FileSystem {
   }
 
   PathRules path_rules() const override { return rules; }
+  std::optional<FileInfo> standard_file_info(StandardFile file) override {
+    auto named = standard_files.find(file);
+    const Entry* entry = named == standard_files.end() ? nullptr : find(named->second);
+    if (entry == nullptr) return std::nullopt;
+    return info_of(*entry);
+  }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   bool leads_outside(const std::string& folder, const std::string& root) override {
@@ -109,6 +115,8 @@ class MemoryFileSystem : public FileSystem {
     return true;
   }
 
+  // The files that stand for the process's standard input, output and error.
+  std::map<StandardFile, std::string> standard_files;
   // Those of the system the tests run on, unless a test plays another.
   PathRules rules{platform::path_separators(), platform::has_device_names()};
   // What happened, in order: "read NAME", "write NAME", "close NAME".
