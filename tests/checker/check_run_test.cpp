@@ -79,6 +79,16 @@ TEST_F(CheckRun, AnImportNotThereAndOneOfTheConsole) {
             "1 source checked: 3 errors, 0 warnings\n");
 }
 
+TEST_F(CheckRun, AnImportOfThePageBeingWrittenIsTheConvertersError) {
+  disk.add_file("HTML//a.html", "<p>from an earlier run</p>\n");
+  disk.add_alias("HTML/a.html", "HTML//a.html");
+  disk.add_file("a.txt", "VUQ_Import(HTML/a.html)\n");
+  EXPECT_EQ(check({"a.txt"}),
+            "a.txt:1:12: error: the converter reports \"ERROR: File HTML/a.html is the output "
+            "file\" [converter-error]\n"
+            "1 source checked: 1 error, 0 warnings\n");
+}
+
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
   disk.add_file("parts/head.inc", "<html>\n");
   disk.add_file("my page.txt", "VUQ_Import(parts/head.inc)\nVUQ_Import(parts/head.inc)\n");
