@@ -28,6 +28,7 @@ class WatchedSource : public ByteSource {
   WatchedSource(std::string text, std::size_t block) : source_(std::move(text), block) {}
 
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    ++reads;
     if (ended_ || stopped) ++reads_too_many;
     const std::ptrdiff_t count = source_.read(buffer, size);
     ended_ = ended_ || count == 0;
@@ -35,6 +36,7 @@ class WatchedSource : public ByteSource {
   }
 
   bool stopped = false;
+  int reads = 0;
   int reads_too_many = 0;
 
  private:
@@ -120,10 +122,13 @@ TEST(ReadLines, ReadFailureEndsWithoutThePartialLine) {
   EXPECT_EQ(source.reads_after_failure, 1);
 }
 
-TEST(ReadLines, StopsWhenAskedAndReadsNoFurther) {
+// Each read brings exactly one line here, so a line is handed out on the read that brought it:
+// a reader that read ahead would keep a terminal waiting for a line not yet typed.
+TEST(ReadLines, HandsOutEachLineBeforeReadingOnAndStopsWhenAsked) {
   WatchedSource source("a\nb\nc\n", 2);
   int seen = 0;
   ReadOutcome outcome = read_lines(source, [&](const SourceLine&) {
+    EXPECT_EQ(source.reads, seen + 1);
     source.stopped = ++seen == 2;
     return !source.stopped;
   });
