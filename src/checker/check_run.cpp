@@ -124,14 +124,15 @@ class SiteCheck {
  private:
   void note_pages();
   void check_source(std::string_view source_path);
-  void check_placement_failure(std::string_view source_path, const KeptLines& report);
+  void check_placement_failure(std::string_view source_path, const KeptLines& report_lines);
   void convert_and_check(std::string_view source_path, ReadableFile& source, WritableFile& page,
                          const std::string& page_name);
   void after_line(std::string_view source_path, std::size_t number, std::string_view text,
                   std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                  const KeptLines& report);
+                  const KeptLines& report_lines);
   void check_import(std::string_view source_path, std::size_t number, std::string_view text,
-                    std::size_t lines_before, std::size_t reads_before, const KeptLines& report);
+                    std::size_t lines_before, std::size_t reads_before,
+                    const KeptLines& report_lines);
   void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
                          std::string_view name, bool found);
   std::optional<std::string> spelling_on_disk(std::string_view name);
@@ -258,7 +259,7 @@ void SiteCheck::check_source(std::string_view source_path) {
                           " NOT FOUND\""));
     return;
   }
-  if (not_to_read_.kind_of(source->info()) == FilesNotToRead::Kind::console) {
+  if (not_to_read_.counts_as_console(source->info())) {
     emit(file_finding(Check::converter_error, source_path, "is the console: it is not read"));
     return;
   }
@@ -281,9 +282,10 @@ void SiteCheck::check_source(std::string_view source_path) {
   convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
 }
 
-void SiteCheck::check_placement_failure(std::string_view source_path, const KeptLines& report) {
+void SiteCheck::check_placement_failure(std::string_view source_path,
+                                        const KeptLines& report_lines) {
   std::string error;
-  for (const std::string& line : report.lines) {
+  for (const std::string& line : report_lines.lines) {
     if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
   }
   const std::optional<std::string> page = page_of(source_path);
@@ -362,7 +364,7 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
 
 void SiteCheck::after_line(std::string_view source_path, std::size_t number, std::string_view text,
                            std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                           const KeptLines& report) {
+                           const KeptLines& report_lines) {
   const DirectiveTable table = directive_table();
   const bool is_directive = found < table.size;
   const std::string_view name = is_directive ? table.entries[found].name : std::string_view();
@@ -382,10 +384,10 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
   }
   origins_.resize(page_.line_count(), origin);
   if (name == kImportName) {
-    check_import(source_path, number, text, lines_before, reads_before, report);
+    check_import(source_path, number, text, lines_before, reads_before, report_lines);
     return;
   }
-  for (const std::string& line : report.lines) {
+  for (const std::string& line : report_lines.lines) {
     if (!begins_with(line, "ERROR: ")) continue;
     const std::size_t column = text.find(name) + 1;
     emit(line_finding(Check::converter_error, source_path, number, column,
@@ -395,12 +397,12 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
 
 void SiteCheck::check_import(std::string_view source_path, std::size_t number,
                              std::string_view text, std::size_t lines_before,
-                             std::size_t reads_before, const KeptLines& report) {
+                             std::size_t reads_before, const KeptLines& report_lines) {
   const std::string_view argument = extract_argument(text);
   const std::size_t column = static_cast<std::size_t>(argument.data() - text.data()) + 1;
   const bool opened = dry_run_.reads().size() > reads_before;
   std::string error;
-  for (const std::string& line : report.lines) {
+  for (const std::string& line : report_lines.lines) {
     if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
   }
   if (opened) {

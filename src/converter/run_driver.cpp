@@ -45,7 +45,7 @@ void convert_source(std::string_view source_path, FileSystem& files,
     return;
   }
   // Its lines name directives, so converting it would write more of them into itself.
-  if (not_to_read.kind_of(source->info()) == FilesNotToRead::Kind::console) {
+  if (not_to_read.counts_as_console(source->info())) {
     report.error({"ERROR: SOURCE FILE ", source_path, " IS THE CONSOLE OUTPUT"});
     return;
   }

@@ -13,10 +13,13 @@ bool FilesNotToRead::is_console(const FileIdentity& file) const {
   return std::find(consoles_.begin(), consoles_end, file) != consoles_end;
 }
 
+bool FilesNotToRead::counts_as_console(const FileInfo& file) const {
+  return is_console(file.identity) || (file.is_terminal && standard_input_ != file.identity);
+}
+
 FilesNotToRead::Kind FilesNotToRead::kind_of(const FileInfo& file,
                                              const std::optional<FileIdentity>& page) const {
-  if (is_console(file.identity)) return Kind::console;
-  if (file.is_terminal && standard_input_ != file.identity) return Kind::console;
+  if (counts_as_console(file)) return Kind::console;
   if (page == file.identity) return Kind::page;
   return Kind::none;
 }

@@ -21,10 +21,12 @@ class FilesNotToRead {
   void set_standard_input(const FileIdentity& file) { standard_input_ = file; }
 
   bool is_console(const FileIdentity& file) const;
-  // The console first, whatever else the file is: a page that is also the console is read as
-  // the console. A terminal other than standard input counts as the console too, since it
+  // The console, or a terminal other than standard input, which counts as the console: it
   // would wait for the keyboard for ever and put what is typed into the page.
-  Kind kind_of(const FileInfo& file, const std::optional<FileIdentity>& page = std::nullopt) const;
+  bool counts_as_console(const FileInfo& file) const;
+  // The console first, whatever else the file is: a page that is also the console is read as
+  // the console.
+  Kind kind_of(const FileInfo& file, const std::optional<FileIdentity>& page) const;
 
  private:
   // Held in place, so that a run short of memory can still start.

@@ -27,7 +27,8 @@ class Tally {
 // The console report of a run, with the warning and error tallies for its summary line.
 //
 // Every line reaches the console in one write as soon as it is made, so no counted error can
-// wait in a buffer when the process is stopped. A line that is a warning or an error goes out
+// wait in a buffer when the process is stopped (only a line that no memory is left to compose
+// goes out in pieces). A line that is a warning or an error goes out
 // through warning() or error(), which count it; any other line through line(). The console is a
 // report, not the work: once a write to it fails (its reader has gone, say), it is left alone
 // for the rest of the run, and the conversion goes on.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vuq {
 namespace {
@@ -35,7 +36,7 @@ TEST(FilesNotToRead, TheConsoleComesFirstAndAnyOtherTerminalCountsAsTheConsole) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(not_to_read.kind_of(c.info), c.kind);
+    EXPECT_EQ(not_to_read.kind_of(c.info, std::nullopt), c.kind);
   }
 }
 
@@ -55,15 +56,15 @@ TEST(FilesNotToRead, KeepsTwoConsolesAndNothingElseChangesWithAThird) {
   not_to_read.add_console(file(1).identity);
   not_to_read.add_console(file(2).identity);
   not_to_read.add_console(file(3).identity);  // more than the process has
-  EXPECT_EQ(not_to_read.kind_of(file(1)), Kind::console);
-  EXPECT_EQ(not_to_read.kind_of(file(2)), Kind::console);
-  EXPECT_EQ(not_to_read.kind_of(file(3)), Kind::none);
-  EXPECT_EQ(not_to_read.kind_of(file(5, true)), Kind::none);
+  EXPECT_EQ(not_to_read.kind_of(file(1), std::nullopt), Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(2), std::nullopt), Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(3), std::nullopt), Kind::none);
+  EXPECT_EQ(not_to_read.kind_of(file(5, true), std::nullopt), Kind::none);
 }
 
 TEST(FilesNotToRead, WithoutAKnownStandardInputEveryTerminalIsRefused) {
   FilesNotToRead not_to_read;
-  EXPECT_EQ(not_to_read.kind_of(file(5, true)), FilesNotToRead::Kind::console);
+  EXPECT_EQ(not_to_read.kind_of(file(5, true), std::nullopt), FilesNotToRead::Kind::console);
 }
 
 }  // namespace
