@@ -14,31 +14,6 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
-// The memory file system, taking a name as the systems the program runs on take it: a run of
-// "/" is one separator. The tests then see which file a page is and which folder is made, not
-// how the program spells a name it never prints. Only the calls that placing a page makes.
-class SystemLikeFileSystem : public testing::MemoryFileSystem {
- public:
-  WritableOpening open_for_writing(const std::string& name) override {
-    return MemoryFileSystem::open_for_writing(as_taken(name));
-  }
-  bool leads_outside(const std::string& folder, const std::string& root) override {
-    return MemoryFileSystem::leads_outside(as_taken(folder), as_taken(root));
-  }
-  void make_directory(const std::string& name) override {
-    MemoryFileSystem::make_directory(as_taken(name));
-  }
-
- private:
-  static std::string as_taken(const std::string& name) {
-    std::string taken;
-    for (char byte : name) {
-      if (byte != '/' || taken.empty() || taken.back() != '/') taken.push_back(byte);
-    }
-    return taken;
-  }
-};
-
 TEST(OutputPlacement, OutputPathReplacesTheLastExtensionOfTheWholePath) {
   struct Case {
     const char* source;
@@ -107,7 +82,7 @@ class OpenOutputFile : public ::testing::Test {
     return open_output_file(source_path, source, not_to_read, files, report);
   }
 
-  SystemLikeFileSystem files;
+  testing::MemoryFileSystem files;
   FilesNotToRead not_to_read;
   testing::MemorySink console;
   Report report{console};
@@ -182,7 +157,7 @@ TEST(OpenOutputFileRefusal, RefusesAPageThatMustNotBeWrittenBeforeEmptyingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SystemLikeFileSystem files;
+    testing::MemoryFileSystem files;
     FilesNotToRead not_to_read;
     testing::MemorySink console;
     Report report(console);

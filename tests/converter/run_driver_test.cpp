@@ -43,16 +43,16 @@ TEST_F(RunDriver, WithoutSourcesWritesOnlyTheStartAndTheSummary) {
 TEST_F(RunDriver, ConvertsEachSourceAndClosesThePageBeforeTheSource) {
   files.add_file("a.txt", "<p>a</p>\nVUQ_Import(part.inc)");
   files.add_file("part.inc", "part\n");
-  files.add_file("HTML//a.html", "old");
+  files.add_file("HTML/a.html", "old");
   EXPECT_EQ(run({"a.txt"}), kStart +
                                 "Converting File a.txt\n"
                                 "Found Command: VUQ_Import\n"
                                 "VUQ_Import: part.inc Imported \n" +
                                 kRule + summary(0, 0));
-  EXPECT_EQ(files.content("HTML//a.html"), "<p>a</p>\npart\n\n");
+  EXPECT_EQ(files.content("HTML/a.html"), "<p>a</p>\npart\n\n");
   EXPECT_EQ(files.steps,
-            (Steps{"read a.txt", "write HTML//a.html", "empty HTML//a.html", "read part.inc",
-                   "close part.inc", "close HTML//a.html", "close a.txt"}));
+            (Steps{"read a.txt", "write HTML/a.html", "empty HTML/a.html", "read part.inc",
+                   "close part.inc", "close HTML/a.html", "close a.txt"}));
   EXPECT_EQ(files.open_files, 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(RunDriver, MissingSourceIsCountedAndTheNextOneConverts) {
                                                       "ERROR:  NOT FOUND\n"
                                                       "Converting File good.txt\n" +
                                                       kRule + summary(0, 2));
-  EXPECT_EQ(files.content("HTML//good.html"), "x\n");
+  EXPECT_EQ(files.content("HTML/good.html"), "x\n");
 }
 
 TEST_F(RunDriver, MakesTheOutputDirectoryOnlyWhenAnOpenFails) {
@@ -101,12 +101,12 @@ TEST_F(RunDriver, FailuresOfThePageAreReportedOnceAndTheRunGoesOn) {
     console = testing::MemorySink();
     files.add_file("a.txt", "line one\nline two\n");
     files.add_file("b.txt", "b");
-    if (c.full_disk) files.room["HTML//a.html"] = 9;
-    if (c.failing_close) files.fail_closing.insert("HTML//a.html");
+    if (c.full_disk) files.room["HTML/a.html"] = 9;
+    if (c.failing_close) files.fail_closing.insert("HTML/a.html");
     if (c.failing_read) files.fail_reading.insert("a.txt");
     EXPECT_EQ(run({"a.txt", "b.txt"}), kStart + "Converting File a.txt\n" + c.console +
                                            "Converting File b.txt\n" + kRule + summary(0, 1));
-    EXPECT_EQ(files.content("HTML//b.html"), "b\n");
+    EXPECT_EQ(files.content("HTML/b.html"), "b\n");
     EXPECT_EQ(files.open_files, 0);
   }
 }
@@ -127,8 +127,8 @@ TEST_F(RunDriver, RefusesASourceThatIsStandardOutputOrErrorButReadsStandardInput
                 "ERROR: SOURCE FILE errors.txt IS THE CONSOLE OUTPUT\n"
                 "Converting File typed.txt\n" +
                 kRule + summary(0, 2));
-  EXPECT_EQ(files.content("HTML//log.html"), "<missing>");
-  EXPECT_EQ(files.content("HTML//typed.html"), "typed\n");
+  EXPECT_EQ(files.content("HTML/log.html"), "<missing>");
+  EXPECT_EQ(files.content("HTML/typed.html"), "typed\n");
 }
 
 // Once its source has ended, a page is a file like any other: a later source may import it.
@@ -144,7 +144,7 @@ TEST_F(RunDriver, APageIsNotToBeReadOnlyWhileItsSourceIsConverted) {
                                          "Found Command: VUQ_Import\n"
                                          "VUQ_Import: HTML//a.html Imported \n" +
                                          kRule + summary(0, 1));
-  EXPECT_EQ(files.content("HTML//b.html"), "made by a\n\n");
+  EXPECT_EQ(files.content("HTML/b.html"), "made by a\n\n");
 }
 
 TEST_F(RunDriver, CountsAddUpOverTheSources) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,9 @@
 
 namespace vuq::testing {
 
-// Files in memory, named as the program names them: "HTML//a.html" and "HTML/a.html" are two
-// names, unless one is made an alias of the other. Records every step and can fail any of them.
+// Files in memory, named as the systems take names: a run of "/" is one separator, so
+// "HTML//a.html" and "HTML/a.html" are one file, and every step records the name as taken.
+// Other names of one file are aliases. Records every step and can fail any of them.
 class MemoryFileSystem : public FileSystem {
  public:
   struct Entry {
@@ -31,23 +34,25 @@ class MemoryFileSystem : public FileSystem {
   // A file that can be read and written; returns its identity.
   FileIdentity add_file(const std::string& name, std::string content = "") {
     Entry entry{std::move(content), FileIdentity{1, ++last_index_}};
-    files_[name] = entry;
+    files_[as_taken(name)] = entry;
     return entry.identity;
   }
   // A device, such as the null device, that a name may lead to.
   FileIdentity add_device(const std::string& name) {
     FileIdentity identity = add_file(name);
-    files_[name].regular = false;
+    files_[as_taken(name)].regular = false;
     return identity;
   }
   void add_directory(const std::string& name) {
-    files_[name] = Entry{"", FileIdentity{1, ++last_index_}, true};
+    files_[as_taken(name)] = Entry{"", FileIdentity{1, ++last_index_}, true};
   }
   // Another name for the same file, as a link gives.
-  void add_alias(const std::string& alias, const std::string& name) { aliases_[alias] = name; }
+  void add_alias(const std::string& alias, const std::string& name) {
+    aliases_[as_taken(alias)] = as_taken(name);
+  }
   // The directory in which every output lands; a missing one makes every write open fail until
   // make_directory creates it.
-  void require_directory(const std::string& name) { required_directory_ = name; }
+  void require_directory(const std::string& name) { required_directory_ = as_taken(name); }
 
   static FileInfo info_of(const Entry& entry) {
     FileInfo info;
@@ -69,26 +74,28 @@ class MemoryFileSystem : public FileSystem {
 
   PathRules path_rules() const override { return rules; }
   std::optional<FileInfo> standard_file_info(StandardFile file) override {
-    auto named = standard_files.find(file);
-    const Entry* entry = named == standard_files.end() ? nullptr : find(named->second);
+    auto standard = standard_files.find(file);
+    const Entry* entry = standard == standard_files.end() ? nullptr : find(standard->second);
     if (entry == nullptr) return std::nullopt;
     return info_of(*entry);
   }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
-  bool leads_outside(const std::string& folder, const std::string& root) override {
-    steps.push_back("place " + folder + " in " + root);
-    return folders_outside.count(folder) > 0;
+  bool leads_outside(const std::string& folder_name, const std::string& root_name) override {
+    const std::string folder = as_taken(folder_name);
+    steps.push_back("place " + folder + " in " + as_taken(root_name));
+    return named(folders_outside, folder);
   }
-  void make_directory(const std::string& name) override {
+  void make_directory(const std::string& given_name) override {
+    const std::string name = as_taken(given_name);
     made_directories.push_back(name);
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
   }
 
   PathKind kind_of_path(const std::string& path, bool follow_link) override {
-    std::string name = path;
+    std::string name = as_taken(path);
     while (name.size() > 1 && name.back() == '/') name.pop_back();
-    auto refused = refuse_writing.find(name);
+    auto refused = entry_named(refuse_writing, name);
     if (!follow_link && refused != refuse_writing.end() && refused->second == WriteFailure::link) {
       return PathKind::link;
     }
@@ -104,7 +111,9 @@ class MemoryFileSystem : public FileSystem {
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override {
     if (kind_of_path(name, true) != PathKind::directory) return false;
-    const std::string prefix = name == "." ? "" : name + "/";
+    std::string folder = as_taken(name);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string prefix = folder == "." ? "" : folder + "/";
     std::set<std::string> names;
     for (const auto& file : files_) {
       if (file.first.compare(0, prefix.size(), prefix) != 0) continue;
@@ -134,9 +143,32 @@ class MemoryFileSystem : public FileSystem {
   int open_files = 0;
 
  private:
+  static std::string as_taken(const std::string& name) {
+    std::string taken;
+    for (char byte : name) {
+      if (byte != '/' || taken.empty() || taken.back() != '/') taken.push_back(byte);
+    }
+    return taken;
+  }
+  // The entry of a set or map that a test filled, under any spelling of the name.
+  template <typename Keyed>
+  static typename Keyed::const_iterator entry_named(const Keyed& keyed, const std::string& taken) {
+    return std::find_if(keyed.begin(), keyed.end(), [&](const auto& entry) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, std::string>) {
+        return as_taken(entry) == taken;
+      } else {
+        return as_taken(entry.first) == taken;
+      }
+    });
+  }
+  template <typename Keyed>
+  static bool named(const Keyed& keyed, const std::string& taken) {
+    return entry_named(keyed, taken) != keyed.end();
+  }
   std::string resolve(const std::string& name) const {
-    auto alias = aliases_.find(name);
-    return alias == aliases_.end() ? name : alias->second;
+    const std::string taken = as_taken(name);
+    auto alias = aliases_.find(taken);
+    return alias == aliases_.end() ? taken : alias->second;
   }
   // A folder that no entry names, but that some file lies in.
   bool is_folder_of_a_file(const std::string& name) const {
@@ -200,7 +232,7 @@ class MemoryWritable : public WritableFile {
   }
   bool write(std::string_view bytes) override {
     std::string& content = entry().content;
-    auto limit = files_.room.find(name_);
+    auto limit = MemoryFileSystem::entry_named(files_.room, name_);
     if (limit != files_.room.end() && content.size() + bytes.size() > limit->second) return false;
     content.append(bytes);
     return true;
@@ -208,14 +240,14 @@ class MemoryWritable : public WritableFile {
   bool close() override {
     closed_ = true;
     files_.steps.push_back("close " + name_);
-    return files_.fail_closing.count(name_) == 0;
+    return !MemoryFileSystem::named(files_.fail_closing, name_);
   }
   const FileInfo& info() const override { return info_; }
   // Like the system's files, one that holds nothing is left alone.
   bool truncate() override {
     if (entry().content.empty()) return true;
     files_.steps.push_back("empty " + name_);
-    if (files_.fail_emptying.count(name_) > 0) return false;
+    if (MemoryFileSystem::named(files_.fail_emptying, name_)) return false;
     entry().content.clear();
     return true;
   }
@@ -229,18 +261,21 @@ class MemoryWritable : public WritableFile {
   bool closed_ = false;
 };
 
-inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(const std::string& name) {
+inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(
+    const std::string& given_name) {
+  const std::string name = as_taken(given_name);
   steps.push_back("read " + name);
   const Entry* entry = find(name);
-  if (entry == nullptr || entry->directory || fail_opening.count(name) > 0) return nullptr;
-  return std::make_unique<MemoryReadable>(*this, name, *entry, fail_reading.count(name) > 0);
+  if (entry == nullptr || entry->directory || named(fail_opening, name)) return nullptr;
+  return std::make_unique<MemoryReadable>(*this, name, *entry, named(fail_reading, name));
 }
 
-inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& name) {
+inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& given_name) {
+  const std::string name = as_taken(given_name);
   steps.push_back("write " + name);
-  auto refused = refuse_writing.find(name);
+  auto refused = entry_named(refuse_writing, name);
   if (refused != refuse_writing.end()) return {nullptr, refused->second};
-  if (fail_opening.count(name) > 0 || below_missing_directory(name)) return {};
+  if (named(fail_opening, name) || below_missing_directory(name)) return {};
   const Entry* entry = find(name);
   if (entry != nullptr && entry->directory) return {};
   if (entry == nullptr) add_file(name);
