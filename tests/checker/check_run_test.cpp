@@ -66,27 +66,23 @@ TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
           "5 sources checked: 2 errors, 1 warning\n");
 }
 
-TEST_F(CheckRun, AnImportNotThereAndOneOfTheConsole) {
+// Not there, a folder, the console, and the page being written (left by an earlier run).
+TEST_F(CheckRun, ImportsTheConverterCannotOrMustNotRead) {
   const FileIdentity console = disk.add_file("console.log");
   not_to_read.add_console(console);
   disk.add_file("parts/head.inc");
-  disk.add_file("a.txt", "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\nVUQ_Import(parts)\n");
+  disk.add_file("HTML/a.html", "<p>from an earlier run</p>\n");
+  disk.add_file("a.txt",
+                "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\nVUQ_Import(parts)\n"
+                "VUQ_Import(HTML/a.html)\n");
   EXPECT_EQ(check({"a.txt"}),
             "a.txt:1:12: error: the file 'gone.inc' is not there [import-not-found]\n"
             "a.txt:2:12: error: the converter reports \"ERROR: File console.log is the console "
             "output\" [converter-error]\n"
             "a.txt:3:12: error: 'parts' is a folder, not a file [import-not-found]\n"
-            "1 source checked: 3 errors, 0 warnings\n");
-}
-
-TEST_F(CheckRun, AnImportOfThePageBeingWrittenIsTheConvertersError) {
-  disk.add_file("HTML//a.html", "<p>from an earlier run</p>\n");
-  disk.add_alias("HTML/a.html", "HTML//a.html");
-  disk.add_file("a.txt", "VUQ_Import(HTML/a.html)\n");
-  EXPECT_EQ(check({"a.txt"}),
-            "a.txt:1:12: error: the converter reports \"ERROR: File HTML/a.html is the output "
+            "a.txt:4:12: error: the converter reports \"ERROR: File HTML/a.html is the output "
             "file\" [converter-error]\n"
-            "1 source checked: 1 error, 0 warnings\n");
+            "1 source checked: 4 errors, 0 warnings\n");
 }
 
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
