@@ -526,11 +526,11 @@ void SiteCheck::check_import_name(std::string_view source_path, std::size_t numb
       emit(std::move(finding));
     }
   }
+  // A file that is not there brings nothing into the page.
+  if (!found) return;
   const std::string text(name);
   std::string why;
-  if (!found) {
-    // A file that is not there brings nothing into the page.
-  } else if (is_absolute(text, disk_.path_rules())) {
+  if (is_absolute(text, disk_.path_rules())) {
     why = "an absolute path";
   } else if (!without_parent_steps(text, "/\\")) {
     why = "a '..' above the site folder";
