@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "io/path_parts.h"
+
 namespace vuq {
 
 bool MemoryPage::add_line(std::string_view bytes) {
@@ -89,17 +91,11 @@ class MemoryPageFile final : public WritableFile {
 // A folder's name without empty or "." components: "HTML//./" and "HTML" are one folder.
 std::string folder_key(std::string_view name) {
   std::string key;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    const std::string_view part = name.substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      if (!key.empty()) key.push_back('/');
-      key.append(part);
-    }
-    start = end + 1;
-  }
+  for_each_path_part(name, "/\\", [&](std::string_view part) {
+    if (part.empty() || part == ".") return;
+    if (!key.empty()) key.push_back('/');
+    key.append(part);
+  });
   return key;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "io/path_parts.h"
+
 namespace vuq {
 namespace {
 
@@ -40,13 +42,10 @@ bool names_a_device(std::string_view component) {
 bool is_valid_output_name(std::string_view path_below_output_directory) {
   const std::string_view path = path_below_output_directory;
   if (path.find(':') != std::string_view::npos) return false;
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = path.size();
-    if (names_a_device(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
+  bool has_device = false;
+  for_each_path_part(
+      path, "/\\", [&](std::string_view part) { has_device = has_device || names_a_device(part); });
+  return !has_device;
 }
 
 }  // namespace vuq

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converter/output_name.h"
+#include "io/path_parts.h"
 
 namespace vuq {
 
@@ -16,31 +17,17 @@ std::string output_path_for(std::string_view source_path) {
   return path;
 }
 
-namespace {
-
-// Calls on_part for each component of the path, empty ones included.
-template <typename OnPart>
-void for_each_part(std::string_view path, std::string_view separators, OnPart&& on_part) {
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find_first_of(separators, start);
-    if (end == std::string_view::npos) end = path.size();
-    on_part(path.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
 std::optional<std::string> without_parent_steps(std::string_view relative_path,
                                                 std::string_view separators) {
   bool has_parent_step = false;
-  for_each_part(relative_path, separators,
-                [&](std::string_view part) { has_parent_step = has_parent_step || part == ".."; });
+  for_each_path_part(relative_path, separators, [&](std::string_view part) {
+    has_parent_step = has_parent_step || part == "..";
+  });
   if (!has_parent_step) return std::string(relative_path);
 
   std::vector<std::string_view> kept;
   bool climbs_out = false;
-  for_each_part(relative_path, separators, [&](std::string_view part) {
+  for_each_path_part(relative_path, separators, [&](std::string_view part) {
     if (part == "..") {
       if (kept.empty()) {
         climbs_out = true;
