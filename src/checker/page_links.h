@@ -36,8 +36,9 @@ struct TracedPage {
 };
 
 // The pages a run makes, each kept as a hash of its name: the names of a large site's pages
-// would cost memory in proportion to its pages. Two names with one hash are told apart by the
-// caller, which can make them again.
+// would cost memory in proportion to its pages. Where two sources seem to make one page, the
+// caller makes both names again to tell them apart; a link whose name shared a page's 64-bit
+// hash would count as there.
 class RunPages {
  public:
   static std::uint64_t hash_of(std::string_view page);
