@@ -21,12 +21,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+from run_case import windows_path  # noqa: E402  (the e2e harness's name of a path under wine)
+
 PROMPT = "Press any key to continue"
-
-
-def windows_path(path):
-    """The name of a Linux path under wine, whose drive Z: is the root folder."""
-    return "Z:" + path.replace("/", "\\")
 
 
 def write(path, text):
