@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -108,22 +107,13 @@ TEST(ConvertLines, ReadFailureEndsTheLoopWithoutThePartialLine) {
 
 TEST(ConvertLines, WriteFailureStopsReadingTheSource) {
   testing::Capture capture(3);
-  // Counts the reads made once the page has failed.
-  struct Watched : ByteSource {
-    testing::MemorySource source{"a\nVUQ_Plain(x)\nc\nd\n", 2};
-    const PageWriter* page = nullptr;
-    int reads_after_page_failure = 0;
-    std::ptrdiff_t read(char* buffer, std::size_t size) override {
-      if (page->failed()) ++reads_after_page_failure;
-      return source.read(buffer, size);
-    }
-  } source;
-  source.page = &capture.page;
+  testing::MemorySource source("a\nVUQ_Plain(x)\nc\nd\n", 2);
+  source.reading_forbidden = [&] { return capture.page.failed(); };
   LoopRun run = run_loop(source, capture);
   EXPECT_EQ(run.outcome, ReadOutcome::stopped);
   EXPECT_TRUE(capture.page.failed());
   EXPECT_EQ(capture.page.lines_after_failure(), 0u);  // no line after the one that failed
-  EXPECT_EQ(source.reads_after_page_failure, 0);
+  EXPECT_EQ(source.forbidden_reads, 0);
 }
 
 }  // namespace

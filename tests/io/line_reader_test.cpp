@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "support/memory_channels.h"
@@ -19,29 +18,6 @@ struct ReadRun {
   Lines lines;
   Lines with_feed;
   ReadOutcome outcome;
-};
-
-// Serves a text in blocks, as MemorySource does, and counts the reads made after it has said
-// the text ended, or after the reader has been told to stop.
-class WatchedSource : public ByteSource {
- public:
-  WatchedSource(std::string text, std::size_t block) : source_(std::move(text), block) {}
-
-  std::ptrdiff_t read(char* buffer, std::size_t size) override {
-    ++reads;
-    if (ended_ || stopped) ++reads_too_many;
-    const std::ptrdiff_t count = source_.read(buffer, size);
-    ended_ = ended_ || count == 0;
-    return count;
-  }
-
-  bool stopped = false;
-  int reads = 0;
-  int reads_too_many = 0;
-
- private:
-  testing::MemorySource source_;
-  bool ended_ = false;
 };
 
 ReadRun read_all(ByteSource& source) {
@@ -72,12 +48,12 @@ TEST(ReadLines, FollowsTheEndOfFileRuleWhateverTheBlockSize) {
   for (const Case& c : cases) {
     for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
       SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
-      WatchedSource source(c.text, block);
+      testing::MemorySource source(c.text, block);
       ReadRun run = read_all(source);
       EXPECT_EQ(run.lines, c.lines);
       EXPECT_EQ(run.outcome, ReadOutcome::ended);
       // A terminal would wait for more after its end of file.
-      EXPECT_EQ(source.reads_too_many, 0);
+      EXPECT_EQ(source.reads_past_end, 0);
       // Every line but the last comes with the line feed that ends it.
       Lines with_feed;
       for (const std::string& line : c.lines) with_feed.push_back(line + "\n");
@@ -125,16 +101,18 @@ TEST(ReadLines, ReadFailureEndsWithoutThePartialLine) {
 // Each read brings exactly one line here, so a line is handed out on the read that brought it:
 // a reader that read ahead would keep a terminal waiting for a line not yet typed.
 TEST(ReadLines, HandsOutEachLineBeforeReadingOnAndStopsWhenAsked) {
-  WatchedSource source("a\nb\nc\n", 2);
+  testing::MemorySource source("a\nb\nc\n", 2);
+  bool stopped = false;
+  source.reading_forbidden = [&] { return stopped; };
   int seen = 0;
   ReadOutcome outcome = read_lines(source, [&](const SourceLine&) {
     EXPECT_EQ(source.reads, seen + 1);
-    source.stopped = ++seen == 2;
-    return !source.stopped;
+    stopped = ++seen == 2;
+    return !stopped;
   });
   EXPECT_EQ(outcome, ReadOutcome::stopped);
   EXPECT_EQ(seen, 2);
-  EXPECT_EQ(source.reads_too_many, 0);
+  EXPECT_EQ(source.forbidden_reads, 0);
 }
 
 }  // namespace

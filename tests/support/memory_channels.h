@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ class NullSink : public ByteSink {
 };
 
 // Serves a text in blocks of at most `block` bytes, then the end; or, with fail_at_end, a read
-// error where the end would be, as a broken disk gives.
+// error where the end would be, as a broken disk gives. Counts the reads that a careful reader
+// never makes: after the end, and while a test says no read is due.
 class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string text, std::size_t block = 7, bool fail_at_end = false)
@@ -52,8 +54,11 @@ class MemorySource : public ByteSource {
 
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
     ++reads;
+    if (reading_forbidden && reading_forbidden()) ++forbidden_reads;
     if (at_ == text_.size()) {
       if (fail_at_end_) ++reads_after_failure;
+      if (!fail_at_end_ && ended_) ++reads_past_end;
+      ended_ = true;
       return fail_at_end_ ? -1 : 0;
     }
     const std::size_t count = std::min({size, block_, text_.size() - at_});
@@ -64,11 +69,16 @@ class MemorySource : public ByteSource {
 
   int reads = 0;
   int reads_after_failure = 0;
+  int reads_past_end = 0;  // after a read that found the end
+  // Reads made while this holds: after the reader was told to stop, say.
+  std::function<bool()> reading_forbidden;
+  int forbidden_reads = 0;
 
  private:
   std::string text_;
   std::size_t block_;
   bool fail_at_end_;
+  bool ended_ = false;
   std::size_t at_ = 0;
 };
 
