@@ -3,7 +3,8 @@
 
 A case is a folder:
   args            the command-line arguments, one per line
-  site            optional; a folder of the project (examples, say) that is the site instead
+  site            optional; a folder of the project (examples, say) that is the site instead,
+                  without the pages that a conversion in the source tree may have left in it
   in/             the site folder before the run (links are kept as links; a file named .keep
                   stands for its folder alone)
   setup.py        optional; run in the site folder after in/ is laid out (links, pipes)
@@ -55,7 +56,10 @@ def main():
         project_site = (read_case_file(case_dir, "site") or "").strip()
         if project_site:
             root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-            shutil.copytree(os.path.join(root, project_site), site, symlinks=True)
+            # The README's first command converts examples/ where it stands.
+            shutil.copytree(os.path.join(root, project_site), site, symlinks=True,
+                            ignore=lambda folder, names: ["HTML"] if folder.endswith(project_site)
+                            else [])
         elif os.path.isdir(in_dir):
             shutil.copytree(in_dir, site, symlinks=True)
         else:
