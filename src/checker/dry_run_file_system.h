@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "io/file_system.h"
+#include "io/line_reader.h"
 
 namespace vuq {
 
 // The page a conversion writes, kept in memory: each write of the page writer is one line.
 class MemoryPage {
  public:
-  // The most a page takes by default: many times any page written by hand, and room for a
-  // gallery of some hundred thousand pictures. A source whose page grows past its limit is not
-  // checked to its end.
-  static constexpr std::size_t kLimit = std::size_t{16} << 20;
+  // The most a page takes by default: many times any page written by hand, room for a gallery
+  // of some hundred thousand pictures, and for the longest line a file may hold with the lines
+  // around it. A source whose page grows past its limit is not checked to its end.
+  static constexpr std::size_t kLimit = 2 * kLongestLine;
 
   explicit MemoryPage(std::size_t limit = kLimit) : limit_(limit) {}
 

@@ -57,9 +57,9 @@ void convert_source(std::string_view source_path, FileSystem& files,
   // Once closed, the page is a file like any other, which a later source may name.
   Conversion conversion{page, report, files, not_to_read, output->file->info().identity};
   try {
-    if (convert_lines(*source, directive_table(), conversion) == ReadOutcome::failed) {
-      report.error({kReadFailure, source_path});
-    }
+    const ReadOutcome outcome = convert_lines(*source, directive_table(), conversion);
+    if (outcome == ReadOutcome::failed) report.error({kReadFailure, source_path});
+    if (outcome == ReadOutcome::too_long) report.error({kLineTooLong, source_path});
   } catch (const std::bad_alloc&) {
     // The memory of the failed line is free again once the loop has unwound, so the page is
     // closed as any other and the next source can go on.

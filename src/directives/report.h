@@ -72,5 +72,7 @@ class Report {
 
 // The message of a file that fails while it is read.
 inline constexpr std::string_view kReadFailure = "ERROR: FAILED IN READING ";
+// The message of a file with a line longer than kLongestLine, whose reading ends there.
+inline constexpr std::string_view kLineTooLong = "ERROR: LINE TOO LONG IN ";
 
 }  // namespace vuq

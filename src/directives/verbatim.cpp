@@ -43,8 +43,19 @@ void expand_import(const DirectiveLine& line, Conversion& conversion) {
     page.copy_line(imported_line);
     return !page.failed();
   });
-  if (outcome == ReadOutcome::failed) report.error({kReadFailure, name});
-  if (outcome == ReadOutcome::ended) report.line({"VUQ_Import: ", name, " Imported "});
+  switch (outcome) {
+    case ReadOutcome::ended:
+      report.line({"VUQ_Import: ", name, " Imported "});
+      break;
+    case ReadOutcome::failed:
+      report.error({kReadFailure, name});
+      break;
+    case ReadOutcome::too_long:
+      report.error({kLineTooLong, name});
+      break;
+    case ReadOutcome::stopped:
+      break;
+  }
 }
 
 }  // namespace vuq

@@ -17,7 +17,9 @@ LineReader::LineReader(ByteSource& source)
     : source_(source), buffer_(new char[kBlockSize]), capacity_(kBlockSize) {}
 
 bool LineReader::read_on(std::string_view& line) {
+  if (too_long_) return false;
   do {
+    if (end_ - begin_ > kLongestLine) return cut_line(line);
     make_room();
     const std::ptrdiff_t count = source_.read(buffer_.get() + end_, capacity_ - end_);
     if (count < 0) return false;
@@ -30,6 +32,14 @@ bool LineReader::read_on(std::string_view& line) {
     }
     end_ += static_cast<std::size_t>(count);
   } while (!take_line(line));
+  return true;
+}
+
+bool LineReader::cut_line(std::string_view& line) {
+  line = std::string_view(buffer_.get() + begin_, kLongestLine);
+  begin_ = end_;
+  searched_ = 0;
+  too_long_ = true;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/line_reader.h"
 #include "platform/platform.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
@@ -45,6 +46,20 @@ TEST_F(CheckRun, AFindingOfASharedImportPointsIntoItOnce) {
             "logo.png [missing-file]\n"
             "2 sources checked: 0 errors, 1 warning\n");
   EXPECT_EQ(outcome, CheckOutcome::found);
+}
+
+TEST_F(CheckRun, ALineTooLongIsTheConvertersErrorAtItsLine) {
+  const std::string longest(kLongestLine, 'x');
+  disk.add_file("endless.inc", longest + "y");
+  disk.add_file("a.txt", "<p>\nVUQ_Import(endless.inc)\n");
+  disk.add_file("b.txt", "<p>\n" + longest + "y\n");
+  EXPECT_EQ(check({"a.txt", "b.txt"}),
+            "a.txt:2:12: error: the converter reports \"ERROR: LINE TOO LONG IN endless.inc\" "
+            "[converter-error]\n"
+            "b.txt:2:1: error: the line goes on past 16777216 bytes: the converter cuts it there, "
+            "reports \"ERROR: LINE TOO LONG IN b.txt\" and converts no more of the source "
+            "[converter-error]\n"
+            "2 sources checked: 2 errors, 0 warnings\n");
 }
 
 TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {

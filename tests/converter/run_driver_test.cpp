@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/line_reader.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
 
@@ -66,6 +67,19 @@ TEST_F(RunDriver, MissingSourceIsCountedAndTheNextOneConverts) {
                                                       "Converting File good.txt\n" +
                                                       kRule + summary(0, 2));
   EXPECT_EQ(files.content("HTML/good.html"), "x\n");
+}
+
+TEST_F(RunDriver, LineTooLongEndsItsSourceWithAnErrorAndTheNextOneConverts) {
+  const std::string longest(kLongestLine, 'x');
+  files.add_file("long.txt", "a\n" + longest + "y\nVUQ_Import(never.inc)\n");
+  files.add_file("next.txt", "n");
+  EXPECT_EQ(run({"long.txt", "next.txt"}), kStart +
+                                               "Converting File long.txt\n"
+                                               "ERROR: LINE TOO LONG IN long.txt\n" +
+                                               kRule + "Converting File next.txt\n" + kRule +
+                                               summary(0, 1));
+  EXPECT_EQ(files.content("HTML/long.html"), "a\n" + longest + "\n");
+  EXPECT_EQ(files.content("HTML/next.html"), "n\n");
 }
 
 TEST_F(RunDriver, MakesTheOutputDirectoryOnlyWhenAnOpenFails) {

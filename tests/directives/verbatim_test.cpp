@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io/line_reader.h"
 #include "support/capture.h"
 
 namespace vuq {
@@ -104,6 +105,17 @@ TEST(ExpandImport, ReadFailureStopsTheCopyWithAnError) {
   expand_import(argument_line("broken.inc"), run.conversion);
   EXPECT_EQ(run.output.text, "a\n");
   EXPECT_EQ(run.console.text, "ERROR: FAILED IN READING broken.inc\n");
+  EXPECT_EQ(run.report.error_count(), 1);
+  EXPECT_EQ(run.files.open_files, 0);
+}
+
+TEST(ExpandImport, LineTooLongEndsTheCopyWithAnErrorAfterItsBytes) {
+  Capture run;
+  const std::string longest(kLongestLine, 'x');
+  run.files.add_file("endless.inc", "a\n" + longest + "and on\nb\n");
+  expand_import(argument_line("endless.inc"), run.conversion);
+  EXPECT_EQ(run.output.text, "a\n" + longest + "\n");
+  EXPECT_EQ(run.console.text, "ERROR: LINE TOO LONG IN endless.inc\n");
   EXPECT_EQ(run.report.error_count(), 1);
   EXPECT_EQ(run.files.open_files, 0);
 }

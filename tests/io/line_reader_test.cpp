@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,6 +75,54 @@ TEST(ReadLines, LinesLongerThanTheBufferArriveWhole) {
     ReadRun run = read_all(source);
     EXPECT_EQ(run.lines, (Lines{"a", long_line, long_line + "b"}));
   }
+}
+
+TEST(ReadLines, LineLongerThanTheBoundIsCutAndEndsTheReading) {
+  const std::string longest(kLongestLine, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines lines;
+    ReadOutcome outcome;
+  };
+  const Case cases[] = {
+      {"a line of the longest length, then more",
+       "a\n" + longest + "\nb",
+       {"a", longest, "b"},
+       ReadOutcome::ended},
+      {"the longest line at the end", longest, {longest}, ReadOutcome::ended},
+      {"one byte more, ended by a line feed", longest + "y\nb", {longest}, ReadOutcome::too_long},
+      {"one byte more at the end", "a\n" + longest + "y", {"a", longest}, ReadOutcome::too_long},
+  };
+  for (const Case& c : cases) {
+    // In one read, where the line feed is found past the bound, and in many.
+    for (std::size_t block : {c.text.size(), std::size_t{100000}}) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+      testing::MemorySource source(c.text, block);
+      ReadRun run = read_all(source);
+      EXPECT_EQ(run.lines, c.lines);
+      EXPECT_EQ(run.outcome, c.outcome);
+      // The cut line is the last, with no line feed of its own.
+      EXPECT_EQ(run.with_feed.back(), "");
+    }
+  }
+}
+
+TEST(ReadLines, SourceThatNeverEndsItsLineIsReadOnlyToTheBound) {
+  // A device or a file of /proc that yields bytes for ever, and never a line feed.
+  struct Endless : ByteSource {
+    std::size_t given = 0;
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+      std::fill(buffer, buffer + size, 'z');
+      given += size;
+      return static_cast<std::ptrdiff_t>(size);
+    }
+  } source;
+  ReadRun run = read_all(source);
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0].size(), kLongestLine);
+  EXPECT_EQ(run.outcome, ReadOutcome::too_long);
+  EXPECT_LE(source.given, 2 * kLongestLine);
 }
 
 TEST(ReadLines, AskForLargeBlocks) {
