@@ -342,16 +342,18 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   });
   if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
   if (outcome == ReadOutcome::failed) {
-    emit(file_finding(Check::converter_error, source_path,
-                      "reading fails: the converter reports \"" + std::string(kReadFailure) +
-                          std::string(source_path) + "\""));
+    emit(file_finding(
+        Check::converter_error, source_path,
+        "reading fails: the converter reports \"" +
+            message_text({OutcomeKind::source_read_failed, source_path, {source_path}}) + "\""));
   }
   if (outcome == ReadOutcome::too_long) {
-    emit(line_finding(Check::converter_error, source_path, number, 1,
-                      "the line goes on past " + std::to_string(kLongestLine) +
-                          " bytes: the converter cuts it there, reports \"" +
-                          std::string(kLineTooLong) + std::string(source_path) +
-                          "\" and converts no more of the source"));
+    emit(line_finding(
+        Check::converter_error, source_path, number, 1,
+        "the line goes on past " + std::to_string(kLongestLine) +
+            " bytes: the converter cuts it there, reports \"" +
+            message_text({OutcomeKind::source_line_too_long, source_path, {source_path}}) +
+            "\" and converts no more of the source"));
   }
   if (page_full_at != 0) {
     emit(line_finding(Check::check_failed, source_path, page_full_at, 1,

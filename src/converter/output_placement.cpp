@@ -49,17 +49,11 @@ std::optional<std::string> without_parent_steps(std::string_view relative_path,
 
 namespace {
 
-void report_refused(std::string_view path, std::string_view why, Report& report) {
-  report.error({"ERROR: OUTPUT FILE ", path, why});
+// Every page that is not written is an error of its source, whose page path it names.
+void report_page(OutcomeKind kind, std::string_view path, std::string_view source_path,
+                 Report& report) {
+  report.tell({kind, path, {source_path}});
 }
-
-// The one message for every page that cannot be opened or emptied for a reason of its own.
-void report_not_written(std::string_view path, Report& report) {
-  report.error({"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING ", path});
-}
-
-constexpr std::string_view kOutside = " IS OUTSIDE THE OUTPUT DIRECTORY";
-constexpr std::string_view kNotARegularFile = " IS NOT A REGULAR FILE";
 
 // The folder below the output directory that a page goes into, named as the file system takes
 // it; none for a page in the output directory itself.
@@ -75,11 +69,12 @@ std::optional<std::string> page_folder(std::string_view resolved_below,
 
 // Opens the page, making the output directory and trying once more when a first attempt fails
 // for a reason that a missing directory could explain.
-WritableOpening open_page(const std::string& name, FileSystem& files, Report& report) {
+WritableOpening open_page(const std::string& name, std::string_view source_path, FileSystem& files,
+                          Report& report) {
   WritableOpening opening = files.open_for_writing(name);
   if (!opening.file && opening.failure == WriteFailure::other) {
     files.make_directory(std::string(kOutputDirectoryName));
-    report.line({"Creating OUT directory ..."});
+    report.tell({OutcomeKind::output_directory_made, kOutputDirectoryName, {source_path}});
     opening = files.open_for_writing(name);
   }
   return opening;
@@ -97,36 +92,36 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
   const PathRules rules = files.path_rules();
   std::optional<std::string> resolved = without_parent_steps(below, rules.separators);
   if (!resolved) {
-    report_refused(path, kOutside, report);
+    report_page(OutcomeKind::page_outside, path, source_path, report);
     return std::nullopt;
   }
   // A device would take the page, and a ':' put it in a stream or on another drive.
   if (rules.device_names && !is_valid_output_name(below)) {
-    report_refused(path, " IS NOT A VALID FILE NAME", report);
+    report_page(OutcomeKind::page_invalid_name, path, source_path, report);
     return std::nullopt;
   }
   // The output directory itself may be a link (to a web server's folder, say), but a folder
   // below it that a site brought along may not lead the page anywhere else.
   const std::optional<std::string> folder = page_folder(*resolved, rules.separators);
   if (folder && files.leads_outside(*folder, std::string(kOutputDirectoryName))) {
-    report_refused(path, kOutside, report);
+    report_page(OutcomeKind::page_outside, path, source_path, report);
     return std::nullopt;
   }
   const std::string opened_name =
       *resolved == below ? path : std::string(kOutputDirectoryName) + "/" + *resolved;
-  WritableOpening opening = open_page(opened_name, files, report);
+  WritableOpening opening = open_page(opened_name, source_path, files, report);
   std::unique_ptr<WritableFile>& file = opening.file;
   if (!file) {
     switch (opening.failure) {
       case WriteFailure::link:
-        report_refused(path, " IS A LINK", report);
+        report_page(OutcomeKind::page_is_link, path, source_path, report);
         break;
       case WriteFailure::not_a_file:
-        report_refused(path, kNotARegularFile, report);
+        report_page(OutcomeKind::page_not_regular, path, source_path, report);
         break;
       case WriteFailure::none:
       case WriteFailure::other:
-        report_not_written(path, report);
+        report_page(OutcomeKind::page_not_opened, path, source_path, report);
         break;
     }
     return std::nullopt;
@@ -134,19 +129,19 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
   // Checked before anything is written: the page and the report would write over each other.
   const FileInfo& info = file->info();
   if (not_to_read.is_console(info.identity)) {
-    report_refused(path, " IS THE CONSOLE OUTPUT", report);
+    report_page(OutcomeKind::page_is_console, path, source_path, report);
     return std::nullopt;
   }
   if (!info.is_regular) {
-    report_refused(path, kNotARegularFile, report);
+    report_page(OutcomeKind::page_not_regular, path, source_path, report);
     return std::nullopt;
   }
   if (info.identity == source) {
-    report_refused(path, " IS THE SOURCE FILE", report);
+    report_page(OutcomeKind::page_is_source, path, source_path, report);
     return std::nullopt;
   }
   if (!file->truncate()) {
-    report_not_written(path, report);
+    report_page(OutcomeKind::page_not_opened, path, source_path, report);
     return std::nullopt;
   }
   return OpenedPage{std::move(path), std::move(file)};

@@ -17,10 +17,13 @@
 namespace vuq {
 namespace {
 
-constexpr std::string_view kRuleLine = "-------------------------------------";
+void tell(OutcomeKind kind, std::string_view subject, std::string_view source_path,
+          Report& report) {
+  report.tell({kind, subject, {source_path}});
+}
 
 void report_out_of_memory(std::string_view source_path, Report& report) {
-  report.error({"ERROR: OUT OF MEMORY IN ", source_path});
+  tell(OutcomeKind::out_of_memory, source_path, source_path, report);
 }
 
 // A process that cannot allocate this much as the run starts is so short of memory that its
@@ -38,15 +41,15 @@ bool has_memory_for_sources() {
 
 void convert_source(std::string_view source_path, FileSystem& files,
                     const FilesNotToRead& not_to_read, Report& report) {
-  report.line({"Converting File ", source_path});
+  tell(OutcomeKind::converting, source_path, source_path, report);
   std::unique_ptr<ReadableFile> source = files.open_for_reading(std::string(source_path));
   if (!source) {
-    report.error({"ERROR: ", source_path, " NOT FOUND"});
+    tell(OutcomeKind::source_not_found, source_path, source_path, report);
     return;
   }
   // Its lines name directives, so converting it would write more of them into itself.
   if (not_to_read.counts_as_console(source->info())) {
-    report.error({"ERROR: SOURCE FILE ", source_path, " IS THE CONSOLE OUTPUT"});
+    tell(OutcomeKind::source_is_console, source_path, source_path, report);
     return;
   }
   std::optional<OpenedPage> output =
@@ -55,11 +58,20 @@ void convert_source(std::string_view source_path, FileSystem& files,
 
   PageWriter page(*output->file);
   // Once closed, the page is a file like any other, which a later source may name.
-  Conversion conversion{page, report, files, not_to_read, output->file->info().identity};
+  Conversion conversion{page,       report, files, not_to_read, output->file->info().identity,
+                        source_path};
   try {
     const ReadOutcome outcome = convert_lines(*source, directive_table(), conversion);
-    if (outcome == ReadOutcome::failed) report.error({kReadFailure, source_path});
-    if (outcome == ReadOutcome::too_long) report.error({kLineTooLong, source_path});
+    if (outcome == ReadOutcome::failed) {
+      report.tell({OutcomeKind::source_read_failed,
+                   source_path,
+                   {source_path, conversion.line_number + 1}});
+    }
+    if (outcome == ReadOutcome::too_long) {
+      report.tell({OutcomeKind::source_line_too_long,
+                   source_path,
+                   {source_path, conversion.line_number, 1}});
+    }
   } catch (const std::bad_alloc&) {
     // The memory of the failed line is free again once the loop has unwound, so the page is
     // closed as any other and the next source can go on.
@@ -68,11 +80,11 @@ void convert_source(std::string_view source_path, FileSystem& files,
   // A failed write is reported before the rule line, a failure that shows only on closing after
   // it; a page is reported once.
   const auto report_failed_page = [&] {
-    report.error({"ERROR: FAILED IN WRITING ", output->path});
+    tell(OutcomeKind::page_write_failed, output->path, source_path, report);
   };
   const bool written = !page.failed();
   if (!written) report_failed_page();
-  report.line(kRuleLine);
+  tell(OutcomeKind::source_done, source_path, source_path, report);
   const bool closed = output->file->close();  // the page before the source
   if (written && !closed) report_failed_page();
 }
@@ -81,14 +93,12 @@ void convert_source(std::string_view source_path, FileSystem& files,
 
 void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
                      Report& report) {
-  report.line("");
-  report.line("VUQ TO HTML CONVERTER STARTED");
-  report.line(kRuleLine);
+  report.begin_run();
   const bool has_memory = has_memory_for_sources();
   for (std::size_t i = 0; i < sources.count; ++i) {
     const std::string_view source_path = sources.paths[i];
     if (!has_memory) {
-      report.line({"Converting File ", source_path});
+      tell(OutcomeKind::converting, source_path, source_path, report);
       report_out_of_memory(source_path, report);
       continue;
     }
@@ -100,8 +110,7 @@ void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRea
       report_out_of_memory(source_path, report);
     }
   }
-  report.summary_line();
-  report.line("");
+  report.end_run();
 }
 
 void note_standard_files(FileSystem& files, FilesNotToRead& not_to_read) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,9 +22,27 @@ struct Conversion {
   const FilesNotToRead& not_to_read;
   // The file the page is written to, not to be read while it is: none where there is no file.
   std::optional<FileIdentity> page_file = std::nullopt;
+  // The source as named, and the number of the line being converted (from 1), for the places
+  // of the outcomes.
+  std::string_view source_path = {};
+  std::size_t line_number = 0;
 
   FilesNotToRead::Kind kind_of(const FileInfo& file) const {
     return not_to_read.kind_of(file, page_file);
+  }
+  // The place of a part of the line being converted: its column when the part lies in the
+  // line's text, else the line alone.
+  SourcePlace place_of(const DirectiveLine& line, std::string_view part) const {
+    const std::less<const char*> before;
+    const char* start = line.text.data();
+    const bool inside =
+        !before(part.data(), start) && !before(start + line.text.size(), part.data());
+    return {source_path, line_number,
+            inside ? static_cast<std::size_t>(part.data() - start) + 1 : 0};
+  }
+  void tell(OutcomeKind kind, std::string_view subject, const DirectiveLine& line,
+            std::string_view part) {
+    report.tell({kind, subject, place_of(line, part)});
   }
 };
 

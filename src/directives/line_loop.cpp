@@ -9,10 +9,15 @@ namespace {
 
 void convert_directive_line(const Directive& directive, std::string_view text,
                             Conversion& conversion) {
-  conversion.report.line({"Found Command: ", directive.name});
   const DirectiveLine line{text, extract_argument(text)};
-  if (directive.argument_checked && line.argument.find_first_of("();") != std::string_view::npos) {
-    conversion.report.warning("WARNING: Check code");
+  conversion.tell(OutcomeKind::directive_found, directive.name, line,
+                  text.substr(text.find(directive.name)));
+  if (directive.argument_checked) {
+    const std::size_t suspicious = line.argument.find_first_of("();");
+    if (suspicious != std::string_view::npos) {
+      conversion.tell(OutcomeKind::check_code, line.argument, line,
+                      line.argument.substr(suspicious));
+    }
   }
   directive.handle(line, conversion);
 }
@@ -29,7 +34,9 @@ void convert_line(const SourceLine& line, DirectiveTable table, Conversion& conv
 }
 
 ReadOutcome convert_lines(ByteSource& source, DirectiveTable table, Conversion& conversion) {
+  conversion.line_number = 0;
   return read_lines(source, [&](const SourceLine& line) {
+    ++conversion.line_number;
     convert_line(line, table, conversion);
     return !conversion.page.failed();
   });

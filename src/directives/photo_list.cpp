@@ -9,7 +9,7 @@ namespace vuq {
 
 void expand_photo_list(const DirectiveLine& line, Conversion& conversion) {
   if (line.argument.empty()) {
-    conversion.report.error("ERROR: Parameters required in VUQ_Link_Foto");
+    conversion.tell(OutcomeKind::photo_list_empty, line.argument, line, line.argument);
     return;
   }
   PhotoListFields list = read_photo_list_fields(line.text);

@@ -10,7 +10,7 @@ namespace vuq {
 
 void expand_photo_table(const DirectiveLine& line, Conversion& conversion) {
   if (line.argument.empty()) {
-    conversion.report.error("ERROR: Parameters required in VUQ_Link_Foto_Tab");
+    conversion.tell(OutcomeKind::photo_table_empty, line.argument, line, line.argument);
     return;
   }
   PhotoTableFields table = read_photo_table_fields(line.text);

@@ -9,31 +9,33 @@ namespace vuq {
 
 void expand_exclude(const DirectiveLine& line, Conversion& conversion) {
   if (line.argument.empty()) {
-    conversion.report.line("VUQ_Exclude is empty");
+    conversion.tell(OutcomeKind::exclude_empty, line.argument, line, line.argument);
     return;
   }
   conversion.page.write_line(line.argument);
-  if (!conversion.page.failed()) conversion.report.line({"VUQ_Exclude: ", line.argument});
+  if (!conversion.page.failed()) {
+    conversion.tell(OutcomeKind::excluded, line.argument, line, line.argument);
+  }
 }
 
 void expand_import(const DirectiveLine& line, Conversion& conversion) {
-  Report& report = conversion.report;
-  if (line.argument.empty()) {
-    report.error("ERROR: Filename parameter required in VUQ_Import");
+  const std::string_view name = line.argument;
+  const auto tell = [&](OutcomeKind kind) { conversion.tell(kind, name, line, name); };
+  if (name.empty()) {
+    tell(OutcomeKind::import_name_missing);
     return;
   }
-  const std::string name(line.argument);
-  std::unique_ptr<ReadableFile> imported = conversion.files.open_for_reading(name);
+  std::unique_ptr<ReadableFile> imported = conversion.files.open_for_reading(std::string(name));
   if (!imported) {
-    report.error({"ERROR: File ", name, " not found"});
+    tell(OutcomeKind::import_not_found);
     return;
   }
   switch (conversion.kind_of(imported->info())) {
     case FilesNotToRead::Kind::page:
-      report.error({"ERROR: File ", name, " is the output file"});
+      tell(OutcomeKind::import_is_page);
       return;
     case FilesNotToRead::Kind::console:
-      report.error({"ERROR: File ", name, " is the console output"});
+      tell(OutcomeKind::import_is_console);
       return;
     case FilesNotToRead::Kind::none:
       break;
@@ -45,13 +47,13 @@ void expand_import(const DirectiveLine& line, Conversion& conversion) {
   });
   switch (outcome) {
     case ReadOutcome::ended:
-      report.line({"VUQ_Import: ", name, " Imported "});
+      tell(OutcomeKind::imported);
       break;
     case ReadOutcome::failed:
-      report.error({kReadFailure, name});
+      tell(OutcomeKind::import_read_failed);
       break;
     case ReadOutcome::too_long:
-      report.error({kLineTooLong, name});
+      tell(OutcomeKind::import_line_too_long);
       break;
     case ReadOutcome::stopped:
       break;
