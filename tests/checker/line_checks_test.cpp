@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,14 +14,15 @@ namespace vuq {
 namespace {
 
 // Each finding as "check@column".
-std::vector<std::string> checks_of(std::string_view line) {
+std::vector<std::string> checks_of(std::string_view line, std::size_t number) {
   const DirectiveTable table = directive_table();
   std::vector<Finding> findings;
-  check_line(line, table, find_directive(line, table.entries, table.size), {"a.txt", 4}, findings);
+  check_line(line, table, find_directive(line, table.entries, table.size), {"a.txt", number},
+             findings);
   std::vector<std::string> found;
   for (const Finding& finding : findings) {
     EXPECT_EQ(finding.path, "a.txt");
-    EXPECT_EQ(finding.line, 4U);
+    EXPECT_EQ(finding.line, number);
     found.push_back(std::string(info_of(finding.check).name) + "@" +
                     std::to_string(finding.column));
   }
@@ -32,6 +34,7 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
     const char* name;
     const char* line;
     std::vector<std::string> expected;
+    std::size_t number = 4;  // of the line in its file
   };
   const std::vector<Case> cases = {
       {"ordinary line", "<p>Hello</p>", {}},
@@ -70,13 +73,14 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"check code", "VUQ_Import(a;b.inc)", {"check-code@13"}},
       {"exclude is not checked for code", "VUQ_Exclude(f(x);)", {}},
       {"carriage return at the end is no text", "VUQ_Import(a.inc)\r", {}},
+      {"a byte-order mark begins a file unseen", "\xEF\xBB\xBFVUQ_Import(a.inc)", {}, 1},
       {"a byte-order mark past the first line is text",
        "\xEF\xBB\xBFVUQ_Import(a.inc)",
        {"dropped-text@1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(checks_of(c.line), c.expected);
+    EXPECT_EQ(checks_of(c.line, c.number), c.expected);
   }
 }
 
