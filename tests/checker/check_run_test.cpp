@@ -38,13 +38,15 @@ TEST_F(CheckRun, ACleanSiteGivesOnlyTheSummaryAndWritesNothing) {
 }
 
 TEST_F(CheckRun, AFindingOfASharedImportPointsIntoItOnce) {
-  disk.add_file("parts/head.inc", "<html>\n<img src=\"../logo.png\">\n");
+  disk.add_file("parts/head.inc", "<html>\n<img src=\"../logo.png\">\n  VUQ_Import(x.inc)\n");
   disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\n<p>a</p>\n");
   disk.add_file("b.txt", "<p>b</p>\nVUQ_Import(parts/head.inc)\n");
   EXPECT_EQ(check({"a.txt", "b.txt"}),
             "parts/head.inc:2:11: warning: '../logo.png' is not there: from HTML/ it would be "
             "logo.png [missing-file]\n"
-            "2 sources checked: 0 errors, 1 warning\n");
+            "parts/head.inc:3:3: warning: VUQ_Import in an imported file is copied into the page "
+            "as text, not carried out [imported-directive]\n"
+            "2 sources checked: 0 errors, 2 warnings\n");
   EXPECT_EQ(outcome, CheckOutcome::found);
 }
 
@@ -66,9 +68,10 @@ TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
   disk.add_file("a.txt", "<p>\n");
   disk.add_file("a.md", "<p>\n");
   disk.add_file("trips/alps.txt", "<p>\n");
-  // The same source named twice makes the same page twice, which is no harm.
+  // The same source named twice makes the same page twice, which is no harm; a source that is
+  // not there makes no page.
   EXPECT_EQ(
-      check({"a.txt", "missing.txt", "trips/alps.txt", "a.txt", "a.md"}),
+      check({"a.txt", "missing.txt", "trips/alps.txt", "a.txt", "./a.txt", "a.md", "a.old"}),
       "a.md: warning: makes the same page as a.txt: HTML/a.html holds only the later one "
       "[same-page]\n"
       "missing.txt: error: cannot be read: the converter reports \"ERROR: missing.txt NOT "
@@ -78,26 +81,60 @@ TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
       "trips/alps.txt: note: make it with: " +
           std::string(platform::has_device_names() ? "mkdir HTML\\trips" : "mkdir -p HTML/trips") +
           "\n"
-          "5 sources checked: 2 errors, 1 warning\n");
+          "a.old: error: cannot be read: the converter reports \"ERROR: a.old NOT FOUND\" "
+          "[converter-error]\n"
+          "7 sources checked: 3 errors, 1 warning\n");
+}
+
+TEST_F(CheckRun, AnOutputFolderThatIsALinkLeadingNowhereRefusesEveryPage) {
+  disk.remove("HTML");
+  disk.refuse_writing["HTML"] = WriteFailure::link;
+  disk.add_file("a.txt", "<p>\n");
+  EXPECT_EQ(check({"a.txt"}),
+            "a.txt: error: the converter will not write its page: \"ERROR: OUT DIRECTORY NOT "
+            "FOUND. FAILED IN WRITING HTML//a.html\" [page-refused]\n"
+            "a.txt: note: HTML is a link that leads nowhere\n"
+            "1 source checked: 1 error, 0 warnings\n");
+}
+
+// Standard input is where the user chose to type; any other terminal would wait for ever.
+TEST_F(CheckRun, ATerminalIsReadAsASourceOnlyAsStandardInput) {
+  disk.add_terminal("tty1");
+  not_to_read.set_standard_input(disk.add_terminal("tty0"));
+  EXPECT_EQ(check({"tty1", "tty0"}),
+            "tty1: error: is the console: it is not read [converter-error]\n"
+            "2 sources checked: 1 error, 0 warnings\n");
+}
+
+TEST_F(CheckRun, AFindingInAnExcludedLinePointsIntoItsArgument) {
+  disk.add_file("a.txt", "VUQ_Exclude(<img src=\"../gone.png\">)\n");
+  EXPECT_EQ(check({"a.txt"}),
+            "a.txt:1:23: warning: '../gone.png' is not there: from HTML/ it would be gone.png "
+            "[missing-file]\n"
+            "1 source checked: 0 errors, 1 warning\n");
 }
 
 // Not there, a folder, the console, and the page being written (left by an earlier run).
 TEST_F(CheckRun, ImportsTheConverterCannotOrMustNotRead) {
-  const FileIdentity console = disk.add_file("console.log");
+  // The console lies outside the site, but brings nothing into the page.
+  const FileIdentity console = disk.add_file("../console.log");
   not_to_read.add_console(console);
   disk.add_file("parts/head.inc");
   disk.add_file("HTML/a.html", "<p>from an earlier run</p>\n");
   disk.add_file("a.txt",
-                "VUQ_Import(gone.inc)\nVUQ_Import(console.log)\nVUQ_Import(parts)\n"
-                "VUQ_Import(HTML/a.html)\n");
+                "VUQ_Import(gone.inc)\nVUQ_Import(../console.log)\nVUQ_Import(parts)\n"
+                "VUQ_Import(HTML/a.html)\nVUQ_Import(Parts/head.inc)\n");
   EXPECT_EQ(check({"a.txt"}),
             "a.txt:1:12: error: the file 'gone.inc' is not there [import-not-found]\n"
-            "a.txt:2:12: error: the converter reports \"ERROR: File console.log is the console "
-            "output\" [converter-error]\n"
+            "a.txt:2:12: error: the converter reports \"ERROR: File ../console.log is the "
+            "console output\" [converter-error]\n"
             "a.txt:3:12: error: 'parts' is a folder, not a file [import-not-found]\n"
             "a.txt:4:12: error: the converter reports \"ERROR: File HTML/a.html is the output "
             "file\" [converter-error]\n"
-            "1 source checked: 4 errors, 0 warnings\n");
+            "a.txt:5:12: error: the file 'Parts/head.inc' is not there [import-not-found]\n"
+            "a.txt:5:12: note: the name matches 'parts/head.inc' only where letter case does not "
+            "count\n"
+            "1 source checked: 5 errors, 0 warnings\n");
 }
 
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {

@@ -48,6 +48,15 @@ TEST_F(DryRun, OpensAPageAsTheDiskWouldWithoutMakingAnything) {
   EXPECT_EQ(open("HTML//trips/a.html").failure, WriteFailure::other);
 }
 
+// The system makes no folder where a link stands, even one that leads nowhere.
+TEST_F(DryRun, MakesNoFolderWhereALinkLeadsNowhere) {
+  disk.refuse_writing["HTML"] = WriteFailure::link;
+  ASSERT_EQ(disk.kind_of_path("HTML", true), PathKind::missing);
+  dry_run.make_directory("HTML");
+  EXPECT_EQ(dry_run.kind_of_path("HTML", true), PathKind::missing);
+  EXPECT_EQ(open("HTML//a.html").failure, WriteFailure::other);
+}
+
 TEST_F(DryRun, RefusesWhatTheConverterRefusesAndKnowsAnExistingPage) {
   disk.add_directory("HTML");
   disk.refuse_writing["HTML//link.html"] = WriteFailure::link;
@@ -68,21 +77,31 @@ TEST_F(DryRun, RefusesWhatTheConverterRefusesAndKnowsAnExistingPage) {
 }
 
 TEST_F(DryRun, NotesWhatShowsAFileIsUtf16) {
-  disk.add_file("bom.txt", std::string("\xFF\xFE<\0p\0", 6));
-  disk.add_file("nul.inc", std::string("one\ntwo\nth\0ree\n", 15));
-  disk.add_file("plain.txt", "one\n");
-  for (const char* name : {"bom.txt", "nul.inc", "plain.txt"}) {
-    std::unique_ptr<ReadableFile> file = dry_run.open_for_reading(name);
+  struct Case {
+    const char* name;
+    std::string content;
+    bool byte_order_mark;
+    std::size_t nul_line;
+  };
+  const std::vector<Case> cases = {
+      {"little-endian.txt", std::string("\xFF\xFE<\0p\0", 6), true, 1},
+      {"big-endian.txt", std::string("\xFE\xFF\0<\0p", 6), true, 1},
+      {"nul.inc", std::string("one\ntwo\nth\0ree\n", 15), false, 3},
+      {"plain.txt", "one\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.add_file(c.name, c.content);
+    std::unique_ptr<ReadableFile> file = dry_run.open_for_reading(c.name);
+    ASSERT_TRUE(file);
     char buffer[4];
     while (file->read(buffer, sizeof buffer) > 0) {
     }
+    const ReadRecord& record = dry_run.reads().back();
+    EXPECT_EQ(record.name, c.name);
+    EXPECT_EQ(record.byte_order_mark, c.byte_order_mark);
+    EXPECT_EQ(record.nul_line, c.nul_line);
   }
-  ASSERT_EQ(dry_run.reads().size(), 3U);
-  EXPECT_TRUE(dry_run.reads()[0].byte_order_mark);
-  EXPECT_EQ(dry_run.reads()[1].nul_line, 3U);
-  EXPECT_FALSE(dry_run.reads()[1].byte_order_mark);
-  EXPECT_EQ(dry_run.reads()[2].nul_line, 0U);
-  EXPECT_FALSE(dry_run.reads()[2].byte_order_mark);
 }
 
 }  // namespace

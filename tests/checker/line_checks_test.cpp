@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,14 +14,15 @@ namespace vuq {
 namespace {
 
 // Each finding as "check@column".
-std::vector<std::string> checks_of(std::string_view line) {
+std::vector<std::string> checks_of(std::string_view line, std::size_t number) {
   const DirectiveTable table = directive_table();
   std::vector<Finding> findings;
-  check_line(line, table, find_directive(line, table.entries, table.size), {"a.txt", 4}, findings);
+  check_line(line, table, find_directive(line, table.entries, table.size), {"a.txt", number},
+             findings);
   std::vector<std::string> found;
   for (const Finding& finding : findings) {
     EXPECT_EQ(finding.path, "a.txt");
-    EXPECT_EQ(finding.line, 4U);
+    EXPECT_EQ(finding.line, number);
     found.push_back(std::string(info_of(finding.check).name) + "@" +
                     std::to_string(finding.column));
   }
@@ -32,6 +34,7 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
     const char* name;
     const char* line;
     std::vector<std::string> expected;
+    std::size_t number = 4;  // of the line in its file
   };
   const std::vector<Case> cases = {
       {"ordinary line", "<p>Hello</p>", {}},
@@ -39,7 +42,7 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"clean table", "VUQ_Link_Foto_Tab(a$.png, b$.png, gallery, thumb, 3, 6)", {}},
       {"misspelt in case", "VUQ_import(parts/head.inc)", {"unknown-directive@1"}},
       {"misspelt word inside text", "<p>x VUQ_Photo_Link(a)</p>", {"unknown-directive@6"}},
-      {"prefix inside a longer word", "MY_VUQ_Thing", {}},
+      {"prefix inside a longer word", "MYVUQ_Imprt(parts)", {}},
       {"a file named with the prefix", "<img src=\"../img/VUQ_logo.png\">", {}},
       {"a misspelt name without an argument", "VUQ_Imprt parts", {"unknown-directive@1"}},
       {"a longer name still runs its directive", "VUQ_Exclude2(<p>)", {}},
@@ -53,8 +56,10 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"total in words", "VUQ_Foto_Link(a$, b$, c, 3, six)", {"photo-count@29"}},
       {"count with a tail", "VUQ_Foto_Link(a$, b$, c, 2x, 6)", {"photo-count@26"}},
       {"count below 1", "VUQ_Foto_Link(a$, b$, c, 3, 0)", {"photo-count@29"}},
+      {"count with a plus sign", "VUQ_Foto_Link(a$, b$, c, +3, 6)", {}},
       {"prose naming a directive", "<p>made by VUQ_Foto_Link, see</p>", {"dropped-text@12"}},
       {"prose after a directive name", "VUQ_Import the header", {"dropped-text@1"}},
+      {"exclude without '(' shows the rest of the line", "VUQ_Exclude <b>shown</b>", {}},
       {"a name outside an excluded argument", "VUQ_Exclude VUQ_Import(x)", {"two-directives@13"}},
       {"comment around a directive",
        "<!-- VUQ_Import(f.inc) -->",
@@ -68,10 +73,14 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"check code", "VUQ_Import(a;b.inc)", {"check-code@13"}},
       {"exclude is not checked for code", "VUQ_Exclude(f(x);)", {}},
       {"carriage return at the end is no text", "VUQ_Import(a.inc)\r", {}},
+      {"a byte-order mark begins a file unseen", "\xEF\xBB\xBFVUQ_Import(a.inc)", {}, 1},
+      {"a byte-order mark past the first line is text",
+       "\xEF\xBB\xBFVUQ_Import(a.inc)",
+       {"dropped-text@1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(checks_of(c.line), c.expected);
+    EXPECT_EQ(checks_of(c.line, c.number), c.expected);
   }
 }
 

@@ -22,6 +22,7 @@ TEST(ResolveRelative, AppliesDotsAsABrowserDoes) {
       {"HTML/trips/", "../img/1.png", "HTML/img/1.png"},
       {"HTML/trips/", "../../img/1.png", "img/1.png"},
       {"HTML/", "../../up.png", "../up.png"},
+      {"HTML/", "../../../up.png", "../../up.png"},
       {"HTML/", "./x/./y/../z.png", "HTML/x/z.png"},
       {"HTML/", "sub/", "HTML/sub/"},
       {"HTML/", "..", "./"},
@@ -42,6 +43,7 @@ TEST(LocalPathOf, KeepsOnlyWhatTheDiskCanAnswer) {
       {"img/a.png", true, "img/a.png"},
       {" img/a.png?v=2#top ", true, "img/a.png"},
       {"my%20alps/a.png", true, "my alps/a.png"},
+      {"img/caf%C3%A9", true, "img/caf\xC3\xA9"},
       {"100%.png", true, "100%.png"},
       {"https://example.org/a.png", false, ""},
       {"mailto:me@example.org", false, ""},
@@ -117,6 +119,29 @@ TEST_F(PageLinks, CountsAPhotoDirectivesFilesAsOneFindingWithTheDepthFix) {
   ASSERT_EQ(findings[0].notes.size(), 1U);
   EXPECT_EQ(findings[0].notes[0],
             "'../../img/1.png' is there: one level down from the site folder this needs ../../");
+}
+
+// A fix is offered when the URL with one "../" more or one less names a file that is there.
+TEST_F(PageLinks, SuggestsTheUrlWithOneParentStepMoreOrLess) {
+  disk.add_file("img/1.png");
+  add("<img src=\"../../img/1.png\">", {0, 1});
+  add("<img src=\"img/1.png\">", {0, 2});
+  const std::vector<Finding> findings = check();
+  ASSERT_EQ(findings.size(), 2U);
+  ASSERT_EQ(findings[0].notes.size(), 1U);
+  EXPECT_EQ(findings[0].notes[0],
+            "'../img/1.png' is there: from a page at the top of HTML/ this needs ../");
+  ASSERT_EQ(findings[1].notes.size(), 1U);
+  EXPECT_EQ(findings[1].notes[0],
+            "'../img/1.png' is there: from a page at the top of HTML/ this needs ../");
+}
+
+TEST_F(PageLinks, ANameEndingWithASlashIsThereOnlyAsAFolder) {
+  disk.add_file("img/a.png");
+  add("<img src=\"../img/a.png/\"> <a href=\"../img/\">", {0, 1});
+  const std::vector<Finding> findings = check();
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_NE(findings[0].message.find("'../img/a.png/'"), std::string::npos);
 }
 
 TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {

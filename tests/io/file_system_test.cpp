@@ -105,6 +105,7 @@ TEST_F(SystemFiles, DevicesAreNotRegularAndNeedNoEmptying) {
 
 TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) {
   std::filesystem::create_directories("HTML/docs/deeper");
+  EXPECT_FALSE(files.leads_outside("HTML", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML//docs/./deeper", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML/missing", "HTML"));  // an open in it fails anyway
@@ -119,6 +120,9 @@ TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) 
   EXPECT_TRUE(files.leads_outside("HTML/away/docs", "HTML"));
   EXPECT_TRUE(files.leads_outside("HTML/sibling", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML/inside", "HTML"));
+  // A link that leads round in a circle cannot be placed, so it counts as outside.
+  std::filesystem::create_directory_symlink("circle", "HTML/circle");
+  EXPECT_TRUE(files.leads_outside("HTML/circle", "HTML"));
   // The output directory itself may be a link: what lies below its target is inside.
   std::filesystem::create_directory_symlink("elsewhere", "public");
   EXPECT_FALSE(files.leads_outside("public/docs", "public"));

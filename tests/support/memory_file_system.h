@@ -19,8 +19,9 @@
 
 namespace vuq::testing {
 
-// Files in memory, named as the systems take names: a run of "/" is one separator, so
-// "HTML//a.html" and "HTML/a.html" are one file, and every step records the name as taken.
+// Files in memory, named as the systems take names: a run of "/" is one separator and a "."
+// names the folder it stands in, so "HTML//a.html", "HTML/./a.html" and "HTML/a.html" are one
+// file, and every step records the name as taken.
 // Other names of one file are aliases. Records every step and can fail any of them.
 class MemoryFileSystem : public FileSystem {
  public:
@@ -29,6 +30,7 @@ class MemoryFileSystem : public FileSystem {
     FileIdentity identity;
     bool directory = false;
     bool regular = true;
+    bool terminal = false;
   };
 
   // A file that can be read and written; returns its identity.
@@ -43,9 +45,17 @@ class MemoryFileSystem : public FileSystem {
     files_[as_taken(name)].regular = false;
     return identity;
   }
+  // A terminal, which would wait for the keyboard when read.
+  FileIdentity add_terminal(const std::string& name) {
+    FileIdentity identity = add_device(name);
+    files_[as_taken(name)].terminal = true;
+    return identity;
+  }
   void add_directory(const std::string& name) {
     files_[as_taken(name)] = Entry{"", FileIdentity{1, ++last_index_}, true};
   }
+  // The file or folder is no longer there; files below a folder stay.
+  void remove(const std::string& name) { files_.erase(as_taken(name)); }
   // Another name for the same file, as a link gives.
   void add_alias(const std::string& alias, const std::string& name) {
     aliases_[as_taken(alias)] = as_taken(name);
@@ -59,6 +69,7 @@ class MemoryFileSystem : public FileSystem {
     info.identity = entry.identity;
     info.is_directory = entry.directory;
     info.is_regular = entry.regular;
+    info.is_terminal = entry.terminal;
     info.size = entry.content.size();
     return info;
   }
@@ -145,10 +156,18 @@ class MemoryFileSystem : public FileSystem {
  private:
   static std::string as_taken(const std::string& name) {
     std::string taken;
-    for (char byte : name) {
-      if (byte != '/' || taken.empty() || taken.back() != '/') taken.push_back(byte);
+    for (std::size_t start = 0; start <= name.size();) {
+      std::size_t end = name.find('/', start);
+      if (end == std::string::npos) end = name.size();
+      const std::string part = name.substr(start, end - start);
+      const bool separator_follows = end < name.size();
+      start = end + 1;
+      // "./a.txt" and "HTML/./a.html" name what "a.txt" and "HTML/a.html" name.
+      if (part == "." && (separator_follows || !taken.empty())) continue;
+      taken += part;
+      if (separator_follows && (taken.empty() || taken.back() != '/')) taken.push_back('/');
     }
-    return taken;
+    return taken.empty() && !name.empty() ? "." : taken;
   }
   // The entry of a set or map that a test filled, under any spelling of the name.
   template <typename Keyed>
