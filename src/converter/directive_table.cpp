@@ -11,10 +11,10 @@ namespace vuq {
 namespace {
 
 constexpr std::array<Directive, 4> kDirectives = {{
-    {"VUQ_Exclude", false, expand_exclude},
-    {"VUQ_Import", true, expand_import},
-    {"VUQ_Link_Foto_Tab", true, expand_photo_table},
-    {"VUQ_Foto_Link", true, expand_photo_list},
+    {"VUQ_Exclude", DirectiveKind::exclude, false, expand_exclude},
+    {"VUQ_Import", DirectiveKind::import, true, expand_import},
+    {"VUQ_Link_Foto_Tab", DirectiveKind::photo_table, true, expand_photo_table},
+    {"VUQ_Foto_Link", DirectiveKind::photo_list, true, expand_photo_list},
 }};
 
 constexpr bool every_name_has_the_prefix() {

@@ -39,8 +39,10 @@ bool has_memory_for_sources() {
   return probe != nullptr;
 }
 
+}  // namespace
+
 void convert_source(std::string_view source_path, FileSystem& files,
-                    const FilesNotToRead& not_to_read, Report& report) {
+                    const FilesNotToRead& not_to_read, Report& report, LineWatcher* watcher) {
   tell(OutcomeKind::converting, source_path, source_path, report);
   std::unique_ptr<ReadableFile> source = files.open_for_reading(std::string(source_path));
   if (!source) {
@@ -58,8 +60,9 @@ void convert_source(std::string_view source_path, FileSystem& files,
 
   PageWriter page(*output->file);
   // Once closed, the page is a file like any other, which a later source may name.
-  Conversion conversion{page,       report, files, not_to_read, output->file->info().identity,
-                        source_path};
+  Conversion conversion{page, report, files, not_to_read, output->file->info().identity};
+  conversion.source_path = source_path;
+  conversion.watcher = watcher;
   try {
     const ReadOutcome outcome = convert_lines(*source, directive_table(), conversion);
     if (outcome == ReadOutcome::failed) {
@@ -88,8 +91,6 @@ void convert_source(std::string_view source_path, FileSystem& files,
   const bool closed = output->file->close();  // the page before the source
   if (written && !closed) report_failed_page();
 }
-
-}  // namespace
 
 void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
                      Report& report) {

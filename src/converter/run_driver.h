@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
+#include "directives/conversion.h"
 #include "directives/files_not_to_read.h"
 #include "directives/report.h"
 #include "io/file_system.h"
@@ -13,6 +15,14 @@ struct SourcePaths {
   const char* const* paths;
   std::size_t count;
 };
+
+// Converts one source as the run does, from its "Converting File" line to its rule line: opens
+// it, places and opens its page, converts its lines and closes both, telling the report every
+// outcome. A watcher, where one is given, is told of each line as it is converted. Out of memory
+// while its lines are converted is an outcome of the source; before that it is thrown.
+void convert_source(std::string_view source_path, FileSystem& files,
+                    const FilesNotToRead& not_to_read, Report& report,
+                    LineWatcher* watcher = nullptr);
 
 // Converts the named sources in order, between the start lines and the summary line. A source
 // or an import that is one of the consoles is refused.

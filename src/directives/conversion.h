@@ -9,10 +9,21 @@
 #include "directives/report.h"
 #include "io/file_info.h"
 #include "io/file_system.h"
+#include "io/line_reader.h"
 #include "io/page_writer.h"
 #include "language/directive_line.h"
 
 namespace vuq {
+
+// Is told of each line of a source as it is converted, by a program that runs the conversion
+// for its own ends (the checker traces where each line of the page comes from).
+class LineWatcher {
+ public:
+  virtual ~LineWatcher() = default;
+  // `number` counts from 1.
+  virtual void before_line(const SourceLine& line, std::size_t number) = 0;
+  virtual void after_line(const SourceLine& line, std::size_t number) = 0;
+};
 
 // What every directive of one source works with.
 struct Conversion {
@@ -26,6 +37,7 @@ struct Conversion {
   // of the outcomes.
   std::string_view source_path = {};
   std::size_t line_number = 0;
+  LineWatcher* watcher = nullptr;
 
   FilesNotToRead::Kind kind_of(const FileInfo& file) const {
     return not_to_read.kind_of(file, page_file);
@@ -48,8 +60,12 @@ struct Conversion {
 
 using DirectiveHandler = void (*)(const DirectiveLine& line, Conversion& conversion);
 
+// What a directive does, whatever its name.
+enum class DirectiveKind { exclude, import, photo_table, photo_list };
+
 struct Directive {
   std::string_view name;  // begins with kDirectivePrefix
+  DirectiveKind kind;
   bool argument_checked;  // for "(", ")" and ";", which suggest a malformed directive line
   DirectiveHandler handle;
 };

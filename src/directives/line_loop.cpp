@@ -36,8 +36,14 @@ void convert_line(const SourceLine& line, DirectiveTable table, Conversion& conv
 ReadOutcome convert_lines(ByteSource& source, DirectiveTable table, Conversion& conversion) {
   conversion.line_number = 0;
   return read_lines(source, [&](const SourceLine& line) {
-    ++conversion.line_number;
-    convert_line(line, table, conversion);
+    const std::size_t number = ++conversion.line_number;
+    if (conversion.watcher == nullptr) {
+      convert_line(line, table, conversion);
+    } else {
+      conversion.watcher->before_line(line, number);
+      convert_line(line, table, conversion);
+      conversion.watcher->after_line(line, number);
+    }
     return !conversion.page.failed();
   });
 }

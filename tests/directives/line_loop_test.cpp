@@ -22,8 +22,8 @@ void note_line(const DirectiveLine& line, Conversion& conversion) {
 void note_quietly(const DirectiveLine& line, Conversion&) { seen.emplace_back(line.argument); }
 
 constexpr Directive kTable[] = {
-    {"VUQ_Plain", false, note_line},
-    {"VUQ_Checked", true, note_quietly},
+    {"VUQ_Plain", DirectiveKind::exclude, false, note_line},
+    {"VUQ_Checked", DirectiveKind::import, true, note_quietly},
 };
 
 struct LoopRun {
