@@ -13,7 +13,11 @@ A case is a folder:
   out/          the files the run is expected to add or change; a file named .keep stands
                 for its directory alone
   expect.py     optional; run in an empty folder, where it writes `stdout` and `out/` for
-                outputs too large to keep
+                outputs too large to keep. A page too large to write out as well it names in a
+                dict `streamed_out` instead: its path under out/ -> an iterable of the page's
+                text in pieces (str, as UTF-8, or bytes), which is compared with the run's file
+                as it comes, neither side held whole; a difference shows its line and the lines
+                around it
   only          optional; "linux" or "windows" for a case that makes sense on one platform
                 (device files, links, shell-expanded wildcards)
   console       optional; what standard output is, instead of a file outside the working
@@ -68,6 +72,7 @@ import fcntl
 import os
 import re
 import resource
+import runpy
 import select
 import shutil
 import stat
@@ -115,9 +120,24 @@ def read_console_mode(case_dir):
     return (words[0], words[1] if len(words) > 1 else None)
 
 
-def snapshot(root):
+class FileOnDisk:
+    """A file of the run too large to read into memory: it is compared where it lies."""
+
+    def __init__(self, path):
+        self.path = path
+
+
+class StreamedFile:
+    """An expected file too large to write out: its text as expect.py yields it, in pieces."""
+
+    def __init__(self, pieces, windows):
+        self.pieces = pieces
+        self.windows = windows
+
+
+def snapshot(root, left_on_disk=()):
     """Maps each relative path under root to ('file', bytes), ('link', target), ('dir',) or
-    ('pipe',)."""
+    ('pipe',); a file named in left_on_disk maps to ('file', FileOnDisk) and is not read."""
     tree = {}
     for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames + filenames:
@@ -129,6 +149,8 @@ def snapshot(root):
                 tree[rel] = ("dir",)
             elif stat.S_ISFIFO(os.stat(full).st_mode):
                 tree[rel] = ("pipe",)  # opening it to read would wait for a writer
+            elif rel in left_on_disk:
+                tree[rel] = ("file", FileOnDisk(full))
             else:
                 with open(full, "rb") as f:
                     tree[rel] = ("file", f.read())
@@ -153,7 +175,7 @@ def text_mode(data):
     return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
-def expected_tree(case_dir, expect_dir, windows):
+def expected_tree(case_dir, expect_dir, streamed, windows):
     tree = {}
     roots = [(os.path.join(case_dir, "in"), False), (os.path.join(case_dir, "out"), windows),
              (os.path.join(expect_dir, "out"), windows)]
@@ -166,6 +188,8 @@ def expected_tree(case_dir, expect_dir, windows):
             if translate and entry[0] == "file":
                 entry = ("file", text_mode(entry[1]))
             tree[rel] = entry
+    for rel, pieces in streamed.items():
+        tree[rel] = ("file", StreamedFile(pieces, windows))
     # Every folder that holds an expected entry is expected too.
     for rel in list(tree):
         parent = os.path.dirname(rel)
@@ -181,6 +205,22 @@ def run_script(case_dir, name, cwd):
         subprocess.run([sys.executable, script], cwd=cwd, check=True)
 
 
+def run_expectation(case_dir, expect_dir):
+    """Runs the case's expect.py, if any, in expect_dir; returns the pages it streams."""
+    script = os.path.join(case_dir, "expect.py")
+    if not os.path.exists(script):
+        return {}
+    # In this process, so that the streamed pages' generators can be handed over.
+    here = os.getcwd()
+    os.chdir(expect_dir)
+    try:
+        names = runpy.run_path(script, run_name="__main__")
+    finally:
+        os.chdir(here)
+    return {os.path.normpath(rel): pieces
+            for rel, pieces in names.get("streamed_out", {}).items()}
+
+
 def show(data):
     return data.decode("utf-8", "backslashreplace").splitlines(keepends=True)
 
@@ -193,6 +233,106 @@ def diff(name, expected, actual):
             name, len(expected), len(actual), at)
     lines = difflib.unified_diff(show(expected), show(actual), "expected " + name, "actual " + name)
     return "".join(line if line.endswith("\n") else line + "\\ (no line feed)\n" for line in lines)
+
+
+BLOCK_SIZE = 1 << 20
+CONTEXT_LINES = 3
+SHOWN_BYTES = 160
+
+
+def blocks_of_lines(pieces, windows):
+    """The pieces joined into blocks of about BLOCK_SIZE bytes, each cut after a line feed but
+    the last, and in text mode for a Windows run: a CR LF never falls across two blocks."""
+    held, size = [], 0
+    for piece in pieces:
+        if isinstance(piece, str):
+            piece = piece.encode("utf-8")
+        held.append(piece)
+        size += len(piece)
+        # Only a piece with a line feed can end a block, so a long line is joined once.
+        if size >= BLOCK_SIZE and b"\n" in piece:
+            data = b"".join(held)
+            cut = data.rindex(b"\n") + 1
+            yield text_mode(data[:cut]) if windows else data[:cut]
+            held, size = [data[cut:]], len(data) - cut
+    data = b"".join(held)
+    if data:
+        yield text_mode(data) if windows else data
+
+
+def split_lines(data):
+    """The lines of data, each with its line feed, the last perhaps without."""
+    parts = data.split(b"\n")
+    return [part + b"\n" for part in parts[:-1]] + ([parts[-1]] if parts[-1] else [])
+
+
+def shown_line(line, column=0):
+    """A line of a page for a diff, cut to SHOWN_BYTES around the column."""
+    start = max(0, column - SHOWN_BYTES // 2)
+    part = line[start:start + SHOWN_BYTES]
+    text = part.rstrip(b"\n").decode("utf-8", "backslashreplace")
+    if start:
+        text = "..." + text
+    if start + len(part) < len(line):
+        return text + "... (%d bytes more)\n" % (len(line) - start - len(part))
+    return text + ("\n" if line.endswith(b"\n") else "\n\\ (no line feed)\n")
+
+
+def line_feeds_before(actual, offset):
+    """The number of line feeds in the first offset bytes of the open file actual."""
+    actual.seek(0)
+    count = 0
+    while offset > 0:
+        data = actual.read(min(offset, BLOCK_SIZE))
+        count += data.count(b"\n")
+        offset -= len(data)
+    return count
+
+
+def streamed_difference(name, expected_blocks, actual):
+    """Reads the seekable open file actual against the expected blocks, a block at a time;
+    returns "" if they are equal, else a diff of the first differing line and the lines around
+    it."""
+    # Every block begins a line, so the differing line begins in the block or the one before.
+    offset, earlier, block = 0, b"", b""
+    for block in expected_blocks:
+        found = actual.read(len(block))
+        if found != block:
+            break
+        offset += len(block)
+        earlier, block = block, b""
+    else:
+        found = actual.read(BLOCK_SIZE)
+        if not found:
+            return ""
+    # Enough of both sides past the difference for the lines that follow it.
+    block += next(expected_blocks, b"")
+    found += actual.read(BLOCK_SIZE)
+    at = next((i for i, (a, b) in enumerate(zip(block, found)) if a != b),
+              min(len(block), len(found)))
+    equal = earlier + block[:at]
+    line_start = equal.rfind(b"\n") + 1
+    column = len(equal) - line_start
+    context = split_lines(equal[:line_start])[-CONTEXT_LINES:]
+    wanted = split_lines(equal[line_start:] + block[at:])[:CONTEXT_LINES]
+    got = split_lines(equal[line_start:] + found[at:])[:CONTEXT_LINES]
+    # Lines are counted only now: a file that matches is read once, and only compared.
+    line_number = 1 + line_feeds_before(actual, offset) + block.count(b"\n", 0, at)
+    header = "--- expected %s\n+++ actual %s\n@@ line %d, column %d (byte %d) @@\n" % (
+        name, name, line_number, column + 1, offset + at)
+    return header + "".join(
+        [" " + shown_line(line) for line in context] +
+        ["-" + shown_line(line, column if i == 0 else 0) for i, line in enumerate(wanted)] +
+        ["+" + shown_line(line, column if i == 0 else 0) for i, line in enumerate(got)])
+
+
+def file_difference(name, expected, actual):
+    """A diff of an expected and an actual file: both bytes, or a StreamedFile and the
+    FileOnDisk it is compared with."""
+    if not isinstance(expected, StreamedFile):
+        return diff(name, expected, actual)
+    with open(actual.path, "rb") as f:
+        return streamed_difference(name, blocks_of_lines(expected.pieces, expected.windows), f)
 
 
 def windows_path(path):
@@ -399,7 +539,7 @@ def run(executable, case_dir, launcher, windows, memory_limits):
 
         expect_dir = os.path.join(scratch, "expect")
         os.mkdir(expect_dir)
-        run_script(case_dir, "expect.py", expect_dir)
+        streamed = run_expectation(case_dir, expect_dir)
         stdout_path = os.path.join(case_dir, "stdout")
         if not os.path.exists(stdout_path):
             stdout_path = os.path.join(expect_dir, "stdout")
@@ -421,11 +561,11 @@ def run(executable, case_dir, launcher, windows, memory_limits):
             failures.append("standard output differs:\n" +
                             diff("stdout", expected_stdout, received))
 
-        expected = expected_tree(case_dir, expect_dir, windows)
+        expected = expected_tree(case_dir, expect_dir, streamed, windows)
         # Files that setup.py made belong to the starting state as well.
         for rel, entry in before.items():
             expected.setdefault(rel, entry)
-        actual = snapshot(work)
+        actual = snapshot(work, left_on_disk=set(streamed))
         if console[0] in ("file", "append"):
             for rel in names_of_the_same_file(work, console[1], actual):
                 expected.pop(rel, None)
@@ -439,7 +579,9 @@ def run(executable, case_dir, launcher, windows, memory_limits):
             elif got is None:
                 failures.append("missing %s: %s" % (want[0], rel))
             elif want[0] == got[0] == "file":
-                failures.append("file %s differs:\n%s" % (rel, diff(rel, want[1], got[1])))
+                difference = file_difference(rel, want[1], got[1])
+                if difference:
+                    failures.append("file %s differs:\n%s" % (rel, difference))
             else:
                 failures.append("%s: expected %r, found %r" % (rel, want[:1], got[:1]))
     finally:

@@ -1,5 +1,7 @@
-import os
-os.makedirs("out/HTML")
-with open("out/HTML/lines.html", "w") as f:
-    f.writelines("<p>line %d of the page</p>\n" % n for n in range(1, 1000001))
-    f.write("\n")
+def lines_page():
+    for n in range(1, 1000001):
+        yield "<p>line %d of the page</p>\n" % n
+    yield "\n"
+
+
+streamed_out = {"HTML/lines.html": lines_page()}
