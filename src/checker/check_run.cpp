@@ -21,7 +21,9 @@
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
 #include "directives/line_loop.h"
-#include "io/page_writer.h"
+#include "directives/outcome.h"
+#include "directives/report.h"
+#include "io/line_reader.h"
 #include "io/standard_output.h"
 #include "language/directive_line.h"
 #include "platform/platform.h"
@@ -33,19 +35,69 @@
 namespace vuq {
 namespace {
 
-constexpr std::string_view kImportName = "VUQ_Import";
-constexpr std::string_view kExcludeName = "VUQ_Exclude";
-
-// The lines of the converter's report, kept to be read instead of shown.
-class KeptLines final : public ByteSink {
+// Where the converter's report would go: the checker reads the outcomes instead.
+class UnshownReport final : public ByteSink {
  public:
-  std::vector<std::string> lines;
+  bool write(std::string_view) override { return true; }
+};
 
-  bool write(std::string_view bytes) override {
-    lines.emplace_back(bytes);
-    return true;
+// An outcome of the conversion, kept beyond the call that told it.
+struct KeptOutcome {
+  OutcomeKind kind;
+  std::string subject;
+  std::size_t line;
+  std::size_t column;
+
+  Outcome told() const { return {kind, subject, {{}, line, column}}; }
+  bool is_error() const { return severity_of(kind) == Severity::error; }
+};
+
+// What the conversion of one source told: the outcomes of the line being converted, and those
+// of the source as a whole.
+class HeardOutcomes final : public OutcomeListener {
+ public:
+  std::vector<KeptOutcome> of_line;
+  std::vector<KeptOutcome> of_source;
+  bool in_line = false;
+
+  void heard(const Outcome& outcome) override {
+    (in_line ? of_line : of_source)
+        .push_back(
+            {outcome.kind, std::string(outcome.subject), outcome.place.line, outcome.place.column});
+  }
+  void clear() {
+    of_line.clear();
+    of_source.clear();
+    in_line = false;
+  }
+  // The first error of the line, if it had one.
+  const KeptOutcome* line_error() const {
+    for (const KeptOutcome& outcome : of_line) {
+      if (outcome.is_error()) return &outcome;
+    }
+    return nullptr;
   }
 };
+
+// The converter's report of an outcome, as a finding quotes it.
+std::string quoted_report(const KeptOutcome& outcome) {
+  return "the converter reports \"" + message_text(outcome.told()) + "\"";
+}
+
+bool is_placement_error(OutcomeKind kind) {
+  switch (kind) {
+    case OutcomeKind::page_not_opened:
+    case OutcomeKind::page_outside:
+    case OutcomeKind::page_invalid_name:
+    case OutcomeKind::page_is_link:
+    case OutcomeKind::page_not_regular:
+    case OutcomeKind::page_is_console:
+    case OutcomeKind::page_is_source:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The page a source makes, from the site folder with "/" between folders: "HTML/trips/a.html";
 // none when the converter would place it nowhere.
@@ -82,15 +134,6 @@ Finding line_finding(Check check, std::string_view path, std::size_t line, std::
   return finding;
 }
 
-std::string without_line_feed(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-bool begins_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 // The column of a field's first byte that is not a blank, from where the field starts.
 std::size_t column_of_field(std::string_view text, std::size_t start) {
   const std::size_t first = text.find_first_not_of(" \t", start);
@@ -105,7 +148,7 @@ bool same_in_any_case(std::string_view a, std::string_view b) {
 }
 
 // Everything one run keeps across its sources.
-class SiteCheck {
+class SiteCheck final : private LineWatcher {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
             const FilesNotToRead& not_to_read, ByteSink& out, std::size_t page_limit)
@@ -124,15 +167,14 @@ class SiteCheck {
  private:
   void note_pages();
   void check_source(std::string_view source_path);
-  void check_placement_failure(std::string_view source_path, const KeptLines& report_lines);
-  void convert_and_check(std::string_view source_path, ReadableFile& source, WritableFile& page,
-                         const std::string& page_name);
-  void after_line(std::string_view source_path, std::size_t number, std::string_view text,
-                  std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                  const KeptLines& report_lines);
-  void check_import(std::string_view source_path, std::size_t number, std::string_view text,
-                    std::size_t lines_before, std::size_t reads_before,
-                    const KeptLines& report_lines);
+  // What the conversion told of the source as a whole; false when it made no page to check.
+  bool check_source_outcomes(std::string_view source_path);
+  void check_placement_failure(std::string_view source_path, const KeptOutcome& refusal);
+  void check_lines_past_the_page(std::string_view source_path);
+  void check_page(std::string_view source_path);
+  void before_line(const SourceLine& line, std::size_t number) override;
+  void after_line(const SourceLine& line, std::size_t number) override;
+  void check_import(std::string_view source_path, std::size_t number, std::string_view text);
   void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
                          std::string_view name, bool found);
   std::optional<std::string> spelling_on_disk(std::string_view name);
@@ -158,7 +200,13 @@ class SiteCheck {
   std::vector<Finding> findings_;        // of the source being checked
   std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
   std::map<std::string, std::optional<std::string>> spellings_;  // by import name
-  bool output_failed_ = false;                                   // a make rule was lost
+  // Of the source being checked.
+  std::string_view source_path_;
+  HeardOutcomes heard_;
+  std::size_t lines_before_ = 0;  // the page's lines before the line being converted
+  std::size_t reads_before_ = 0;  // and the files read
+  std::size_t page_full_at_ = 0;  // the line at which the page passed its limit
+  bool output_failed_ = false;    // a make rule was lost
 };
 
 void SiteCheck::emit(Finding finding) {
@@ -246,22 +294,16 @@ CheckOutcome SiteCheck::run() {
 
 void SiteCheck::check_source(std::string_view source_path) {
   dry_run_.forget_reads();
+  origins_.clear();
+  page_files_.assign(1, std::string(source_path));
+  heard_.clear();
+  page_full_at_ = 0;
+  source_path_ = source_path;
   if (is_absolute(source_path, disk_.path_rules())) {
-    emit(file_finding(Check::page_refused, source_path,
-                      "a source named by an absolute path has no place below HTML/: name it from "
-                      "the site folder"));
-    return;
-  }
-  std::unique_ptr<ReadableFile> source = dry_run_.open_for_reading(std::string(source_path));
-  if (!source) {
-    emit(file_finding(Check::converter_error, source_path,
-                      "cannot be read: the converter reports \"ERROR: " + std::string(source_path) +
-                          " NOT FOUND\""));
-    return;
-  }
-  if (not_to_read_.counts_as_console(source->info())) {
-    emit(file_finding(Check::converter_error, source_path, "is the console: it is not read"));
-    return;
+    emit(file_finding(Check::absolute_source, source_path,
+                      "named by an absolute path, its page lands at " +
+                          page_of(source_path).value_or(output_path_for(source_path)) +
+                          ", deep below HTML/: name the source from the site folder"));
   }
   const std::string output = output_path_for(source_path);
   const std::string_view below = std::string_view(output).substr(output_directory.size());
@@ -270,26 +312,58 @@ void SiteCheck::check_source(std::string_view source_path) {
                       "Windows refuses the page " + page_of(source_path).value_or(output) +
                           " (a device name or a ':')"));
   }
-  KeptLines report_lines;
-  Report report(report_lines);
-  std::optional<OpenedPage> page =
-      open_output_file(source_path, source->info().identity, not_to_read_, dry_run_, report);
-  if (!page) {
-    check_placement_failure(source_path, report_lines);
-    return;
-  }
-  const std::optional<std::string> page_name = page_of(source_path);
-  convert_and_check(source_path, *source, *page->file, page_name.value_or(output));
+  UnshownReport console;
+  Report report(console, &heard_);
+  convert_source(source_path, dry_run_, not_to_read_, report, this);
+  if (!check_source_outcomes(source_path)) return;
+  if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
+  if (page_full_at_ != 0) check_lines_past_the_page(source_path);
+  check_page(source_path);
 }
 
-void SiteCheck::check_placement_failure(std::string_view source_path,
-                                        const KeptLines& report_lines) {
-  std::string error;
-  for (const std::string& line : report_lines.lines) {
-    if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
+bool SiteCheck::check_source_outcomes(std::string_view source_path) {
+  for (const KeptOutcome& outcome : heard_.of_source) {
+    switch (outcome.kind) {
+      case OutcomeKind::source_not_found:
+        emit(file_finding(Check::converter_error, source_path,
+                          "cannot be read: " + quoted_report(outcome)));
+        return false;
+      case OutcomeKind::source_is_console:
+        emit(file_finding(Check::converter_error, source_path, "is the console: it is not read"));
+        return false;
+      case OutcomeKind::out_of_memory:
+        // Thrown again, so that the finding stands alone, as for memory that ran out anywhere.
+        throw std::bad_alloc();
+      case OutcomeKind::source_read_failed:
+        emit(file_finding(Check::converter_error, source_path,
+                          "reading fails: " + quoted_report(outcome)));
+        break;
+      case OutcomeKind::source_line_too_long:
+        emit(line_finding(Check::converter_error, source_path, outcome.line, 1,
+                          "the line goes on past " + std::to_string(kLongestLine) +
+                              " bytes: the converter cuts it there, reports \"" +
+                              message_text(outcome.told()) +
+                              "\" and converts no more of the source"));
+        break;
+      case OutcomeKind::page_write_failed:
+        // The page in memory passed its limit, where the converter would go on.
+        break;
+      default:
+        if (is_placement_error(outcome.kind)) {
+          check_placement_failure(source_path, outcome);
+          return false;
+        }
+        break;
+    }
   }
+  return true;
+}
+
+void SiteCheck::check_placement_failure(std::string_view source_path, const KeptOutcome& refusal) {
   const std::optional<std::string> page = page_of(source_path);
-  if (error.find("OUT DIRECTORY NOT FOUND") != std::string::npos && page) {
+  // A source named by an absolute path has no folder below HTML/ worth making.
+  if (refusal.kind == OutcomeKind::page_not_opened && page &&
+      !is_absolute(source_path, disk_.path_rules())) {
     const std::string folder = page->substr(0, page->rfind('/'));
     if (folder != kOutputDirectoryName && disk_.kind_of_path(folder, true) == PathKind::missing) {
       Finding finding = file_finding(Check::missing_folder, source_path,
@@ -304,8 +378,9 @@ void SiteCheck::check_placement_failure(std::string_view source_path,
       return;
     }
   }
-  Finding finding = file_finding(Check::page_refused, source_path,
-                                 "the converter will not write its page: \"" + error + "\"");
+  Finding finding = file_finding(
+      Check::page_refused, source_path,
+      "the converter will not write its page: \"" + message_text(refusal.told()) + "\"");
   const std::string output(kOutputDirectoryName);
   if (disk_.kind_of_path(output, false) == PathKind::link &&
       disk_.kind_of_path(output, true) == PathKind::missing) {
@@ -314,53 +389,28 @@ void SiteCheck::check_placement_failure(std::string_view source_path,
   emit(std::move(finding));
 }
 
-void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& source,
-                                  WritableFile& page_file, const std::string& page_name) {
-  origins_.clear();
-  page_files_.assign(1, std::string(source_path));
+// Past the page's limit the conversion stops, but the lines after are still checked for
+// themselves.
+void SiteCheck::check_lines_past_the_page(std::string_view source_path) {
+  emit(line_finding(Check::check_failed, source_path, page_full_at_, 1,
+                    "the page passes " + std::to_string(page_.limit()) +
+                        " bytes here: what it links to is checked only up to here, and the "
+                        "lines after only for themselves"));
+  std::unique_ptr<ReadableFile> source = disk_.open_for_reading(std::string(source_path));
+  if (!source) return;
   const DirectiveTable table = directive_table();
-  KeptLines report_lines;
-  Report report(report_lines);
-  PageWriter writer(page_file);
-  Conversion conversion{writer, report, dry_run_, not_to_read_, page_file.info().identity};
   std::size_t number = 0;
-  std::size_t page_full_at = 0;  // the line at which the page passed its limit
-  const ReadOutcome outcome = read_lines(source, [&](const SourceLine& line) {
-    ++number;
-    const std::size_t found = find_directive(line.text, table.entries, table.size);
-    check_line(line.text, table, found, {source_path, number}, findings_);
-    // Past the page's limit the lines are still checked for themselves, but no longer
-    // converted.
-    if (page_full_at != 0) return true;
-    report_lines.lines.clear();
-    const std::size_t lines_before = page_.line_count();
-    const std::size_t reads_before = dry_run_.reads().size();
-    convert_line(line, table, conversion);
-    after_line(source_path, number, line.text, found, lines_before, reads_before, report_lines);
-    if (writer.failed()) page_full_at = number;
+  read_lines(*source, [&](const SourceLine& line) {
+    if (++number > page_full_at_) {
+      check_line(line.text, table, find_directive(line.text, table.entries, table.size),
+                 {source_path, number}, findings_);
+    }
     return true;
   });
-  if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
-  if (outcome == ReadOutcome::failed) {
-    emit(file_finding(
-        Check::converter_error, source_path,
-        "reading fails: the converter reports \"" +
-            message_text({OutcomeKind::source_read_failed, source_path, {source_path}}) + "\""));
-  }
-  if (outcome == ReadOutcome::too_long) {
-    emit(line_finding(
-        Check::converter_error, source_path, number, 1,
-        "the line goes on past " + std::to_string(kLongestLine) +
-            " bytes: the converter cuts it there, reports \"" +
-            message_text({OutcomeKind::source_line_too_long, source_path, {source_path}}) +
-            "\" and converts no more of the source"));
-  }
-  if (page_full_at != 0) {
-    emit(line_finding(Check::check_failed, source_path, page_full_at, 1,
-                      "the page passes " + std::to_string(page_.limit()) +
-                          " bytes here: what it links to is checked only up to here, and the "
-                          "lines after only for themselves"));
-  }
+}
+
+void SiteCheck::check_page(std::string_view source_path) {
+  const std::string page_name = page_of(source_path).value_or(output_path_for(source_path));
   if (mode_ == CheckMode::make_rules) {
     write_make_rule(page_name, source_path);
     return;
@@ -371,14 +421,26 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   check_page_links(traced, local_files_, findings_);
 }
 
-void SiteCheck::after_line(std::string_view source_path, std::size_t number, std::string_view text,
-                           std::size_t found, std::size_t lines_before, std::size_t reads_before,
-                           const KeptLines& report_lines) {
+void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
   const DirectiveTable table = directive_table();
-  const bool is_directive = found < table.size;
-  const std::string_view name = is_directive ? table.entries[found].name : std::string_view();
-  LineOrigin origin{0, number, is_directive && name != kExcludeName, 0, 0, 0};
-  if (name == kExcludeName) {
+  check_line(line.text, table, find_directive(line.text, table.entries, table.size),
+             {source_path_, number}, findings_);
+  heard_.of_line.clear();
+  heard_.in_line = true;
+  lines_before_ = page_.line_count();
+  reads_before_ = dry_run_.reads().size();
+}
+
+void SiteCheck::after_line(const SourceLine& line, std::size_t number) {
+  heard_.in_line = false;
+  if (page_.too_large() && page_full_at_ == 0) page_full_at_ = number;
+  const std::string_view text = line.text;
+  const DirectiveTable table = directive_table();
+  const std::size_t found = find_directive(text, table.entries, table.size);
+  const Directive* directive = found < table.size ? &table.entries[found] : nullptr;
+  const bool excluded = directive != nullptr && directive->kind == DirectiveKind::exclude;
+  LineOrigin origin{0, number, directive != nullptr && !excluded, 0, 0, 0};
+  if (excluded) {
     // The page's line is the argument, which stands further along in the source's line.
     const std::string_view argument = extract_argument(text);
     origin.shift = static_cast<std::size_t>(argument.data() - text.data());
@@ -392,36 +454,33 @@ void SiteCheck::after_line(std::string_view source_path, std::size_t number, std
         comma == std::string_view::npos ? origin.link_column : column_of_field(text, comma + 1);
   }
   origins_.resize(page_.line_count(), origin);
-  if (name == kImportName) {
-    check_import(source_path, number, text, lines_before, reads_before, report_lines);
+  if (directive == nullptr) return;
+  if (directive->kind == DirectiveKind::import) {
+    check_import(source_path_, number, text);
     return;
   }
-  for (const std::string& line : report_lines.lines) {
-    if (!begins_with(line, "ERROR: ")) continue;
-    const std::size_t column = text.find(name) + 1;
-    emit(line_finding(Check::converter_error, source_path, number, column,
-                      "the converter reports \"" + without_line_feed(line) + "\""));
+  for (const KeptOutcome& outcome : heard_.of_line) {
+    if (!outcome.is_error()) continue;
+    const std::size_t column = text.find(directive->name) + 1;
+    emit(
+        line_finding(Check::converter_error, source_path_, number, column, quoted_report(outcome)));
   }
 }
 
 void SiteCheck::check_import(std::string_view source_path, std::size_t number,
-                             std::string_view text, std::size_t lines_before,
-                             std::size_t reads_before, const KeptLines& report_lines) {
+                             std::string_view text) {
   const std::string_view argument = extract_argument(text);
   const std::size_t column = static_cast<std::size_t>(argument.data() - text.data()) + 1;
-  const bool opened = dry_run_.reads().size() > reads_before;
-  std::string error;
-  for (const std::string& line : report_lines.lines) {
-    if (begins_with(line, "ERROR: ")) error = without_line_feed(line);
-  }
+  const bool opened = dry_run_.reads().size() > reads_before_;
+  const KeptOutcome* error = heard_.line_error();
   if (opened) {
-    const ReadRecord& record = dry_run_.reads()[reads_before];
+    const ReadRecord& record = dry_run_.reads()[reads_before_];
     const auto named = std::find(page_files_.begin(), page_files_.end(), record.name);
     const auto file = static_cast<std::size_t>(named - page_files_.begin());
     if (file == page_files_.size()) page_files_.push_back(record.name);
     const DirectiveTable table = directive_table();
-    for (std::size_t line = lines_before; line < page_.line_count(); ++line) {
-      origins_[line] = LineOrigin{file, line - lines_before + 1, false, 0, 0, 0};
+    for (std::size_t line = lines_before_; line < page_.line_count(); ++line) {
+      origins_[line] = LineOrigin{file, line - lines_before_ + 1, false, 0, 0, 0};
       // An imported file is copied as it stands: a directive in it is never carried out.
       const std::size_t end =
           line + 1 < page_.line_count() ? page_.line_start(line + 1) : page_.text().size();
@@ -430,7 +489,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
       const std::size_t found = find_directive(copied, table.entries, table.size);
       if (found < table.size) {
         const std::string_view name = table.entries[found].name;
-        emit(line_finding(Check::imported_directive, record.name, line - lines_before + 1,
+        emit(line_finding(Check::imported_directive, record.name, line - lines_before_ + 1,
                           copied.find(name) + 1,
                           std::string(name) + " in an imported file is copied into the page as "
                                               "text, not carried out"));
@@ -439,14 +498,13 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     check_encoding(record);
   }
   if (argument.empty()) {
-    if (!error.empty()) {
-      emit(line_finding(Check::converter_error, source_path, number, column,
-                        "the converter reports \"" + error + "\""));
+    if (error != nullptr) {
+      emit(
+          line_finding(Check::converter_error, source_path, number, column, quoted_report(*error)));
     }
     return;
   }
-  const bool not_found = error.find(" not found") != std::string::npos;
-  if (not_found) {
+  if (error != nullptr && error->kind == OutcomeKind::import_not_found) {
     const bool folder = disk_.kind_of_path(std::string(argument), true) == PathKind::directory;
     Finding finding =
         line_finding(Check::import_not_found, source_path, number, column,
@@ -457,12 +515,11 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
                               "' only where letter case does not count");
     }
     emit(std::move(finding));
-  } else if (!error.empty()) {
-    emit(line_finding(Check::converter_error, source_path, number, column,
-                      "the converter reports \"" + error + "\""));
+  } else if (error != nullptr) {
+    emit(line_finding(Check::converter_error, source_path, number, column, quoted_report(*error)));
   }
   // Only a file that was read into the page can carry anything out of the site.
-  check_import_name(source_path, number, column, argument, opened && error.empty());
+  check_import_name(source_path, number, column, argument, opened && error == nullptr);
 }
 
 // The name as the disk spells it, when it is there only in another letter case.

@@ -33,6 +33,8 @@ const std::vector<CheckInfo>& check_table() {
        "a directive in an imported file, which is copied as text"},
       {Check::link_outside, "link-outside", false, "a link inside HTML/ that leads outside it"},
       {Check::same_page, "same-page", false, "two sources that make the same page"},
+      {Check::absolute_source, "absolute-source", false,
+       "a source named by an absolute path, whose page lands deep below HTML/"},
       {Check::page_refused, "page-refused", true, "a page that the converter refuses to write"},
       {Check::page_portability, "page-portability", false, "a page name that Windows refuses"},
       {Check::missing_folder, "missing-folder", true, "a folder below HTML/ that is not there"},

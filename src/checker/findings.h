@@ -29,6 +29,7 @@ enum class Check {
   imported_directive,
   link_outside,
   same_page,
+  absolute_source,
   page_refused,
   page_portability,
   missing_folder,

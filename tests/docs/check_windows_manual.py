@@ -34,7 +34,8 @@ SECTIONS = {
                             "check-code", "photo-fields", "photo-count", "template-dollar",
                             "template-quotes", "removed-blanks", "missing-file",
                             "import-not-found", "import-blanks", "import-portability",
-                            "import-outside", "link-outside", "same-page", "page-refused",
+                            "import-outside", "link-outside", "same-page", "absolute-source",
+                            "page-refused",
                             "page-portability", "missing-folder", "utf16", "converter-error",
                             "check-failed"],
 }
