@@ -11,10 +11,6 @@
 namespace vuq {
 namespace {
 
-constexpr std::string_view kExclude = "VUQ_Exclude";
-constexpr std::string_view kPhotoTable = "VUQ_Link_Foto_Tab";
-constexpr std::string_view kPhotoList = "VUQ_Foto_Link";
-
 char lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
 
 bool is_word_byte(char byte) {
@@ -115,14 +111,14 @@ std::vector<std::pair<std::size_t, std::size_t>> directive_names_in(std::string_
 
 void check_two_names(std::string_view text, DirectiveTable table, std::size_t found,
                      const LinePlace& place, std::vector<Finding>& findings) {
-  const std::string_view runs = table.entries[found].name;
+  const Directive& runs = table.entries[found];
   const auto names = directive_names_in(text, table);
   if (names.size() < 2) return;
   // A name inside the argument of VUQ_Exclude is the way a page shows one.
   const std::string_view argument = extract_argument(text);
   const auto argument_start = static_cast<std::size_t>(argument.data() - text.data());
   const auto in_excluded_text = [&](std::size_t offset) {
-    return runs == kExclude && offset >= argument_start &&
+    return runs.kind == DirectiveKind::exclude && offset >= argument_start &&
            offset < argument_start + argument.size();
   };
   bool seen_the_one_that_runs = false;
@@ -131,9 +127,9 @@ void check_two_names(std::string_view text, DirectiveTable table, std::size_t fo
       seen_the_one_that_runs = seen_the_one_that_runs || entry == found;
       continue;
     }
-    findings.push_back(
-        finding_at(Check::two_directives, place, offset,
-                   "a second directive name on the line: only " + std::string(runs) + " runs"));
+    findings.push_back(finding_at(
+        Check::two_directives, place, offset,
+        "a second directive name on the line: only " + std::string(runs.name) + " runs"));
     return;
   }
 }
@@ -148,11 +144,13 @@ std::size_t first_non_blank(std::string_view text, std::size_t from, std::size_t
 // A UTF-8 byte-order mark at the start of a file, which no one sees and no page misses.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-void check_dropped_text(std::string_view text, std::string_view name, const LinePlace& place,
+void check_dropped_text(std::string_view text, const Directive& directive, const LinePlace& place,
                         std::vector<Finding>& findings) {
+  const std::string_view name = directive.name;
+  const bool excludes = directive.kind == DirectiveKind::exclude;
   const std::size_t name_at = text.find(name);
   const std::size_t open = text.find('(', name_at);
-  if (open == std::string_view::npos && name != kExclude) {
+  if (open == std::string_view::npos && !excludes) {
     // Prose that names a directive: the whole line is taken as the directive's argument.
     Finding finding = finding_at(Check::dropped_text, place, name_at,
                                  "no '(' follows " + std::string(name) +
@@ -169,9 +167,8 @@ void check_dropped_text(std::string_view text, std::string_view name, const Line
           ? kByteOrderMark.size()
           : 0;
   const std::size_t before = first_non_blank(text, start, name_at);
-  const std::string what = name == kExclude
-                               ? "the page gets only the argument of " + std::string(name)
-                               : "the directive's output takes the whole line";
+  const std::string what = excludes ? "the page gets only the argument of " + std::string(name)
+                                    : "the directive's output takes the whole line";
   if (before != std::string_view::npos) {
     Finding finding = finding_at(Check::dropped_text, place, before,
                                  "text before " + std::string(name) + " is dropped: " + what);
@@ -309,12 +306,14 @@ void check_text_field(const RawField& field, const FieldRole& role, const LinePl
   }
 }
 
-void check_photo_fields(std::string_view text, std::string_view argument, bool is_table,
-                        const LinePlace& place, std::vector<Finding>& findings) {
+void check_photo_fields(std::string_view text, std::string_view argument,
+                        const Directive& directive, const LinePlace& place,
+                        std::vector<Finding>& findings) {
+  const bool is_table = directive.kind == DirectiveKind::photo_table;
   const FieldRole* roles = is_table ? kTableFields : kListFields;
   const std::size_t wanted = is_table ? std::size(kTableFields) : std::size(kListFields);
   const std::vector<RawField> fields = raw_fields(text, argument);
-  const std::string name(is_table ? kPhotoTable : kPhotoList);
+  const std::string name(directive.name);
   if (fields.size() != wanted) {
     Finding finding = finding_at(Check::photo_fields, place, fields.front().offset,
                                  name + " takes " + std::to_string(wanted) +
@@ -356,14 +355,14 @@ void check_line(std::string_view text, DirectiveTable table, std::size_t found,
   const Directive& directive = table.entries[found];
   const std::string_view argument = extract_argument(text);
   check_two_names(text, table, found, place, findings);
-  check_dropped_text(text, directive.name, place, findings);
+  check_dropped_text(text, directive, place, findings);
   if (directive.argument_checked) check_code(text, argument, place, findings);
   // Without a '(' after the name, the line is prose that names a directive, not a call of it.
   if (argument.empty() || text.find('(', text.find(directive.name)) == std::string_view::npos) {
     return;
   }
-  if (directive.name == kPhotoList || directive.name == kPhotoTable) {
-    check_photo_fields(text, argument, directive.name == kPhotoTable, place, findings);
+  if (directive.kind == DirectiveKind::photo_list || directive.kind == DirectiveKind::photo_table) {
+    check_photo_fields(text, argument, directive, place, findings);
   }
 }
 
