@@ -24,6 +24,7 @@
 #include "directives/outcome.h"
 #include "directives/report.h"
 #include "io/line_reader.h"
+#include "io/path_parts.h"
 #include "io/standard_output.h"
 #include "language/directive_line.h"
 #include "platform/platform.h"
@@ -101,15 +102,14 @@ bool is_placement_error(OutcomeKind kind) {
 
 // The page a source makes, from the site folder with "/" between folders: "HTML/trips/a.html";
 // none when the converter would place it nowhere.
-std::optional<std::string> page_of(std::string_view source_path) {
+// Only the system's own separators separate folders: on Linux a backslash is part of a name.
+std::optional<std::string> page_of(std::string_view source_path, std::string_view separators) {
   const std::string path = output_path_for(source_path);
   const std::string_view below = std::string_view(path).substr(output_directory.size());
-  const std::optional<std::string> resolved = without_parent_steps(below, "/\\");
-  if (!resolved) return std::nullopt;
-  std::string forward = *resolved;
-  std::replace(forward.begin(), forward.end(), '\\', '/');
   // "./a.txt" and "a.txt" make one page.
-  return resolve_relative(std::string(kOutputDirectoryName) + "/", forward);
+  const NormalPath normal = normalize_path(below, separators);
+  if (normal.climbs > 0) return std::nullopt;
+  return joined_path(kOutputDirectoryName, normal.path);
 }
 
 // A drive letter ("C:") begins an absolute path only where names can hold no ':'.
@@ -140,13 +140,6 @@ std::size_t column_of_field(std::string_view text, std::size_t start) {
   return (first == std::string_view::npos ? start : first) + 1;
 }
 
-char lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
-
-bool same_in_any_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Everything one run keeps across its sources.
 class SiteCheck final : private LineWatcher {
  public:
@@ -165,6 +158,7 @@ class SiteCheck final : private LineWatcher {
   CheckOutcome run();
 
  private:
+  std::string_view separators() const { return disk_.path_rules().separators; }
   void note_pages();
   void check_source(std::string_view source_path);
   // What the conversion told of the source as a whole; false when it made no page to check.
@@ -200,6 +194,19 @@ class SiteCheck final : private LineWatcher {
   std::vector<Finding> findings_;        // of the source being checked
   std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
   std::map<std::string, std::optional<std::string>> spellings_;  // by import name
+  // The names in each folder that a spelling was looked for in, each listed once a run: a
+  // site may import many names from one large folder.
+  struct Listing {
+    std::set<std::string> names;
+    std::map<std::string, std::string> by_lower_case;  // the first name of each
+  };
+  std::map<std::string, std::optional<Listing>> listings_;
+  const Listing* listing_of(const std::string& folder);
+  bool same_file_name(std::string_view a, std::string_view b) const {
+    const NormalPath first = normalize_path(a, separators());
+    const NormalPath second = normalize_path(b, separators());
+    return first.path == second.path && first.climbs == second.climbs;
+  }
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;
@@ -237,7 +244,7 @@ void SiteCheck::flush_findings() {
 void SiteCheck::note_pages() {
   std::vector<std::pair<std::uint64_t, std::size_t>> hashes;  // of each page, by source
   for (std::size_t i = 0; i < sources_.count; ++i) {
-    if (const std::optional<std::string> page = page_of(sources_.paths[i])) {
+    if (const std::optional<std::string> page = page_of(sources_.paths[i], separators())) {
       pages_.add(*page);
       hashes.emplace_back(RunPages::hash_of(*page), i);
     }
@@ -254,10 +261,10 @@ void SiteCheck::note_pages() {
     }
     const std::string_view earlier = sources_.paths[hashes[first].second];
     const std::string_view later = sources_.paths[hashes[at].second];
-    const std::optional<std::string> page = page_of(later);
+    const std::optional<std::string> page = page_of(later, separators());
     // The same source named twice makes the same page twice, which is no harm; a source that
     // is not there makes no page.
-    if (page != page_of(earlier) || resolve_relative("", earlier) == resolve_relative("", later) ||
+    if (page != page_of(earlier, separators()) || same_file_name(earlier, later) ||
         disk_.kind_of_path(std::string(earlier), true) != PathKind::file ||
         disk_.kind_of_path(std::string(later), true) != PathKind::file) {
       continue;
@@ -300,16 +307,18 @@ void SiteCheck::check_source(std::string_view source_path) {
   page_full_at_ = 0;
   source_path_ = source_path;
   if (is_absolute(source_path, disk_.path_rules())) {
-    emit(file_finding(Check::absolute_source, source_path,
-                      "named by an absolute path, its page lands at " +
-                          page_of(source_path).value_or(output_path_for(source_path)) +
-                          ", deep below HTML/: name the source from the site folder"));
+    emit(
+        file_finding(Check::absolute_source, source_path,
+                     "named by an absolute path, its page lands at " +
+                         page_of(source_path, separators()).value_or(output_path_for(source_path)) +
+                         ", deep below HTML/: name the source from the site folder"));
   }
   const std::string output = output_path_for(source_path);
   const std::string_view below = std::string_view(output).substr(output_directory.size());
   if (!disk_.path_rules().device_names && !is_valid_output_name(below)) {
     emit(file_finding(Check::page_portability, source_path,
-                      "Windows refuses the page " + page_of(source_path).value_or(output) +
+                      "Windows refuses the page " +
+                          page_of(source_path, separators()).value_or(output) +
                           " (a device name or a ':')"));
   }
   UnshownReport console;
@@ -360,7 +369,7 @@ bool SiteCheck::check_source_outcomes(std::string_view source_path) {
 }
 
 void SiteCheck::check_placement_failure(std::string_view source_path, const KeptOutcome& refusal) {
-  const std::optional<std::string> page = page_of(source_path);
+  const std::optional<std::string> page = page_of(source_path, separators());
   // A source named by an absolute path has no folder below HTML/ worth making.
   if (refusal.kind == OutcomeKind::page_not_opened && page &&
       !is_absolute(source_path, disk_.path_rules())) {
@@ -410,7 +419,8 @@ void SiteCheck::check_lines_past_the_page(std::string_view source_path) {
 }
 
 void SiteCheck::check_page(std::string_view source_path) {
-  const std::string page_name = page_of(source_path).value_or(output_path_for(source_path));
+  const std::string page_name =
+      page_of(source_path, separators()).value_or(output_path_for(source_path));
   if (mode_ == CheckMode::make_rules) {
     write_make_rule(page_name, source_path);
     return;
@@ -532,35 +542,53 @@ std::optional<std::string> SiteCheck::spelling_on_disk(std::string_view name) {
   return spelling;
 }
 
+const SiteCheck::Listing* SiteCheck::listing_of(const std::string& folder) {
+  auto known = listings_.find(folder);
+  if (known == listings_.end()) {
+    Listing listing;
+    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
+      std::string lower(entry);
+      for (char& byte : lower) byte = ascii_lower(byte);
+      listing.by_lower_case.emplace(std::move(lower), std::string(entry));
+      listing.names.emplace(entry);
+    });
+    known = listings_
+                .emplace(folder, listed ? std::optional<Listing>(std::move(listing)) : std::nullopt)
+                .first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
+
 std::optional<std::string> SiteCheck::find_spelling_on_disk(std::string_view name) {
   std::string folder = ".";
   std::string spelled;
   bool differs = false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    const std::string_view part = name.substr(start, end - start);
-    start = end + 1;
-    if (!spelled.empty() || (end < name.size() && part.empty())) spelled.push_back('/');
+  bool lost = false;
+  bool first = true;
+  for_each_path_part(name, separators(), [&](std::string_view part) {
+    if (lost) return;
+    if (!first) spelled.push_back('/');
+    first = false;
     if (part.empty() || part == "." || part == "..") {
       spelled.append(part);
-      folder += "/" + std::string(part);
-      continue;
+      folder = joined_path(folder, part);
+      return;
     }
-    std::string exact;
-    std::string any_case;
-    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
-      if (entry == part) exact = std::string(entry);
-      if (any_case.empty() && same_in_any_case(entry, part)) any_case = std::string(entry);
-    });
-    if (!listed || (exact.empty() && any_case.empty())) return std::nullopt;
-    const std::string& match = exact.empty() ? any_case : exact;
-    differs = differs || exact.empty();
+    const Listing* listing = listing_of(folder);
+    std::string match(part);
+    if (listing == nullptr) {
+      lost = true;
+    } else if (listing->names.count(match) == 0) {
+      for (char& byte : match) byte = ascii_lower(byte);
+      const auto any_case = listing->by_lower_case.find(match);
+      lost = any_case == listing->by_lower_case.end();
+      if (!lost) match = any_case->second;
+      differs = true;
+    }
     spelled += match;
-    folder += "/" + match;
-  }
-  if (!differs) return std::nullopt;
+    folder = joined_path(folder, match);
+  });
+  if (lost || !differs) return std::nullopt;
   return spelled;
 }
 
@@ -598,7 +626,7 @@ void SiteCheck::check_import_name(std::string_view source_path, std::size_t numb
   std::string why;
   if (is_absolute(text, disk_.path_rules())) {
     why = "an absolute path";
-  } else if (!without_parent_steps(text, "/\\")) {
+  } else if (!without_parent_steps(text, separators())) {
     why = "a '..' above the site folder";
   } else if (disk_.leads_outside(text, ".")) {
     why = "a link that leads out of the site folder";

@@ -89,9 +89,9 @@ class MemoryPageFile final : public WritableFile {
 };
 
 // A folder's name without empty or "." components: "HTML//./" and "HTML" are one folder.
-std::string folder_key(std::string_view name) {
+std::string folder_key(std::string_view name, std::string_view separators) {
   std::string key;
-  for_each_path_part(name, "/\\", [&](std::string_view part) {
+  for_each_path_part(name, separators, [&](std::string_view part) {
     if (part.empty() || part == ".") return;
     if (!key.empty()) key.push_back('/');
     key.append(part);
@@ -112,17 +112,19 @@ std::unique_ptr<ReadableFile> DryRunFileSystem::open_for_reading(const std::stri
 // make the folder too.
 void DryRunFileSystem::make_directory(const std::string& name) {
   if (disk_.kind_of_path(name, false) == PathKind::missing) {
-    made_.insert(folder_key(name));
+    made_.insert(folder_key(name, disk_.path_rules().separators));
   }
 }
 
 PathKind DryRunFileSystem::kind_of_path(const std::string& name, bool follow_link) {
-  if (made_.count(folder_key(name)) > 0) return PathKind::directory;
+  if (made_.count(folder_key(name, disk_.path_rules().separators)) > 0) {
+    return PathKind::directory;
+  }
   return disk_.kind_of_path(name, follow_link);
 }
 
 WritableOpening DryRunFileSystem::open_for_writing(const std::string& name) {
-  const std::size_t last = name.find_last_of("/\\");
+  const std::size_t last = name.find_last_of(disk_.path_rules().separators);
   const std::string folder = last == std::string::npos ? "." : name.substr(0, last + 1);
   if (kind_of_path(folder, true) != PathKind::directory) return {nullptr, WriteFailure::other};
   FileInfo info;

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "io/path_parts.h"
+
 namespace vuq {
 namespace {
 
@@ -96,13 +98,9 @@ bool is_ascii_alphanumeric(char c) { return is_ascii_alpha(c) || is_ascii_digit(
 // A carriage return never reaches the states: it is read as a line feed.
 bool is_whitespace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == ' '; }
 
-char to_ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 std::uint32_t digit_value(char c) {
   if (is_ascii_digit(c)) return static_cast<std::uint32_t>(c - '0');
-  return static_cast<std::uint32_t>(to_ascii_lower(c) - 'a' + 10);
+  return static_cast<std::uint32_t>(ascii_lower(c) - 'a' + 10);
 }
 
 void append_utf8(std::string& out, std::uint32_t code_point) {
@@ -333,7 +331,7 @@ class Tokenizer {
     if (c == '\0') {
       name += kReplacementCharacter;
     } else {
-      name += to_ascii_lower(c);
+      name += ascii_lower(c);
     }
   }
 
@@ -584,7 +582,7 @@ class Tokenizer {
         break;
       default:  // text_end_tag_name
         if (is_ascii_alpha(c)) {
-          tag_name_ += to_ascii_lower(c);
+          tag_name_ += ascii_lower(c);
         } else if (tag_name_ != last_start_tag_ || !(is_whitespace(c) || c == '/' || c == '>')) {
           reconsume_in(text_state_);
         } else if (c == '>') {
@@ -697,7 +695,7 @@ class Tokenizer {
   void read_script_word(char c, State if_script, State otherwise) {
     if (is_ascii_alpha(c)) {
       // Past six letters the word cannot be "script"; one more letter keeps it unequal.
-      if (temporary_buffer_.size() <= 6) temporary_buffer_ += to_ascii_lower(c);
+      if (temporary_buffer_.size() <= 6) temporary_buffer_ += ascii_lower(c);
     } else if (is_whitespace(c) || c == '/' || c == '>') {
       state_ = temporary_buffer_ == "script" ? if_script : otherwise;
     } else {

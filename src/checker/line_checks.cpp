@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "io/path_parts.h"
 #include "language/directive_line.h"
 #include "language/fields.h"
 
 namespace vuq {
 namespace {
-
-char lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
 
 bool is_word_byte(char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
@@ -24,7 +23,7 @@ bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
 bool starts_with_prefix_in_any_case(std::string_view text) {
   if (text.size() < kDirectivePrefix.size()) return false;
   for (std::size_t i = 0; i < kDirectivePrefix.size(); ++i) {
-    if (lower(text[i]) != lower(kDirectivePrefix[i])) return false;
+    if (ascii_lower(text[i]) != ascii_lower(kDirectivePrefix[i])) return false;
   }
   return true;
 }
@@ -37,7 +36,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      const std::size_t change = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+      const std::size_t change =
+          diagonal + (ascii_lower(a[i - 1]) == ascii_lower(b[j - 1]) ? 0 : 1);
       row[j] = std::min({above + 1, row[j - 1] + 1, change});
       diagonal = above;
     }

@@ -6,6 +6,7 @@
 
 #include "checker/html_attributes.h"
 #include "converter/output_placement.h"
+#include "io/path_parts.h"
 
 namespace vuq {
 
@@ -45,17 +46,11 @@ namespace {
 
 // Whether a path has a "." or ".." component, or an empty one, which resolving must apply.
 bool needs_normalizing(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find("//") != std::string_view::npos) {
-    return true;
-  }
-  for (std::size_t at = 0; at <= path.size();) {
-    std::size_t end = path.find('/', at);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(at, end - at);
-    if (part == "." || part == "..") return true;
-    at = end + 1;
-  }
-  return false;
+  bool needs = path.empty();
+  for_each_path_part(path, "/", [&](std::string_view part) {
+    needs = needs || part.empty() || part == "." || part == "..";
+  });
+  return needs;
 }
 
 }  // namespace
@@ -63,32 +58,18 @@ bool needs_normalizing(std::string_view path) {
 std::string resolve_relative(std::string_view folder, std::string_view url) {
   std::string joined(folder);
   joined.append(url);
+  const bool is_folder = !joined.empty() && joined.back() == '/';
   // Most URLs of a page name a file below its folder as they stand.
-  if (!url.empty() && !needs_normalizing(joined)) return joined;
-  std::vector<std::string_view> parts;
-  const std::string_view whole = joined;
-  const bool is_folder = !whole.empty() && (whole.back() == '/');
-  std::size_t start = 0;
-  while (start <= whole.size()) {
-    std::size_t end = whole.find('/', start);
-    if (end == std::string_view::npos) end = whole.size();
-    const std::string_view part = whole.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else {
-        parts.push_back(part);
-      }
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
+  if (!url.empty() &&
+      !needs_normalizing(is_folder ? joined.substr(0, joined.size() - 1) : joined)) {
+    return joined;
   }
+  // A ".." above the site folder stays in front: the file is outside the site.
+  const NormalPath normal = normalize_path(joined, "/");
   std::string resolved;
-  for (std::string_view part : parts) {
-    if (!resolved.empty()) resolved.push_back('/');
-    resolved.append(part);
-  }
+  for (std::size_t climb = 0; climb < normal.climbs; ++climb) resolved += "../";
+  resolved += normal.path;
+  if (!resolved.empty() && resolved.back() == '/') resolved.pop_back();
   if (resolved.empty()) resolved = ".";  // the site folder itself
   if (is_folder || url == "." || url == ".." || url.empty()) resolved.push_back('/');
   return resolved;

@@ -7,16 +7,6 @@
 namespace vuq {
 namespace {
 
-bool same_ignoring_case(std::string_view text, std::string_view lower_case) {
-  if (text.size() != lower_case.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_case[i]) return false;
-  }
-  return true;
-}
-
 // A digit, or a superscript one, two or three in UTF-8.
 bool is_port_number(std::string_view text) {
   if (text.size() == 1) return text[0] >= '0' && text[0] <= '9';

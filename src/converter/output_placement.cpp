@@ -17,36 +17,6 @@ std::string output_path_for(std::string_view source_path) {
   return path;
 }
 
-std::optional<std::string> without_parent_steps(std::string_view relative_path,
-                                                std::string_view separators) {
-  bool has_parent_step = false;
-  for_each_path_part(relative_path, separators, [&](std::string_view part) {
-    has_parent_step = has_parent_step || part == "..";
-  });
-  if (!has_parent_step) return std::string(relative_path);
-
-  std::vector<std::string_view> kept;
-  bool climbs_out = false;
-  for_each_path_part(relative_path, separators, [&](std::string_view part) {
-    if (part == "..") {
-      if (kept.empty()) {
-        climbs_out = true;
-      } else {
-        kept.pop_back();
-      }
-    } else if (!part.empty() && part != ".") {
-      kept.push_back(part);
-    }
-  });
-  if (climbs_out) return std::nullopt;
-  std::string joined;
-  for (std::string_view part : kept) {
-    if (!joined.empty()) joined.push_back('/');
-    joined.append(part);
-  }
-  return joined;
-}
-
 namespace {
 
 // Every page that is not written is an error of its source, whose page path it names.

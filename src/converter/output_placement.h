@@ -21,13 +21,6 @@ static_assert(output_directory.substr(0, kOutputDirectoryName.size()) == kOutput
 // no "." keeps all of it as its stem. Separators pass through unchanged.
 std::string output_path_for(std::string_view source_path);
 
-// A path below a directory with its ".." components applied to the text, as a name the file
-// system then takes without a ".." of its own; any of `separators` separates components, and
-// "/" joins them. A path without ".." comes back unchanged; none when a ".." climbs above the
-// directory.
-std::optional<std::string> without_parent_steps(std::string_view relative_path,
-                                                std::string_view separators);
-
 struct OpenedPage {
   std::string path;  // as the program prints it
   std::unique_ptr<WritableFile> file;

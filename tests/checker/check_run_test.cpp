@@ -64,6 +64,19 @@ TEST_F(CheckRun, ALineTooLongIsTheConvertersErrorAtItsLine) {
             "2 sources checked: 2 errors, 0 warnings\n");
 }
 
+TEST_F(CheckRun, ABackslashSeparatesFoldersOnlyWhereTheSystemSaysSo) {
+  disk.rules = {"/", false};
+  disk.add_file("b\\x.txt", "<p>\n");
+  // The converter writes HTML/b\x.html, in HTML/ itself.
+  EXPECT_EQ(check({"b\\x.txt"}), "1 source checked: 0 errors, 0 warnings\n");
+  disk.rules = {"/\\", true};
+  out.text.clear();
+  EXPECT_EQ(check({"b\\x.txt"}),
+            "b\\x.txt: error: the folder HTML/b of its page is not there [missing-folder]\n"
+            "b\\x.txt: note: make it with: mkdir HTML\\b\n"
+            "1 source checked: 1 error, 0 warnings\n");
+}
+
 TEST_F(CheckRun, PagesTheConverterWouldNotWrite) {
   disk.add_file("a.txt", "<p>\n");
   disk.add_file("a.md", "<p>\n");

@@ -36,43 +36,6 @@ TEST(OutputPlacement, OutputPathReplacesTheLastExtensionOfTheWholePath) {
   }
 }
 
-TEST(OutputPlacement, ParentStepsAreAppliedToTheTextAndMayNotClimbOut) {
-  struct Case {
-    const char* path;
-    const char* separators;
-    const char* resolved;  // none: the path climbs out
-  };
-  const Case cases[] = {
-      {"page.html", "/", "page.html"},  // without "..": unchanged
-      {"docs//./page.html", "/", "docs//./page.html"},
-      {"a/../b.html", "/", "b.html"},
-      {"photos/../index.html", "/", "index.html"},
-      {"a/./../b.html", "/", "b.html"},
-      {"a//..//b.html", "/", "b.html"},
-      {"/abs/../p.html", "/", "p.html"},
-      {"a/b/../../c/d.html", "/", "c/d.html"},
-      {"../page.html", "/", nullptr},
-      {"a/../../page.html", "/", nullptr},
-      {"./../page.html", "/", nullptr},
-      {"..", "/", nullptr},
-      {"..html", "/", "..html"},
-      {"...", "/", "..."},
-      {"..\\page.html", "/", "..\\page.html"},  // a name of its own where "\\" does not separate
-      {"..\\page.html", "/\\", nullptr},
-      {"a\\..\\..\\page.html", "/\\", nullptr},
-      {"a\\../b.html", "/\\", "b.html"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " with " + c.separators);
-    const std::optional<std::string> resolved = without_parent_steps(c.path, c.separators);
-    if (c.resolved == nullptr) {
-      EXPECT_FALSE(resolved);
-    } else {
-      EXPECT_EQ(resolved, std::optional<std::string>(c.resolved));
-    }
-  }
-}
-
 class OpenOutputFile : public ::testing::Test {
  protected:
   // Opens the page of a source that exists, as the run driver does.
