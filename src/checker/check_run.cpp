@@ -257,12 +257,18 @@ class SiteCheck {
   std::map<std::string, std::optional<std::string>> spellings_;  // by import name
   bool output_failed_ = false;                                   // a make rule was lost
   std::string rule_lost_;          // why the page of the source being checked gets no rule
+  bool rule_done_ = false;         // its rule, or the comment in its place, is written
+  std::string last_message_;       // of the last finding about the source, in make_rules
   std::vector<std::string> lost_;  // a line of standard error for each missing result
   bool lost_to_memory_ = false;    // also when its line could not be kept
 };
 
 void SiteCheck::emit(Finding finding) {
-  if (mode_ == CheckMode::findings) findings_.push_back(std::move(finding));
+  if (mode_ == CheckMode::findings) {
+    findings_.push_back(std::move(finding));
+  } else {
+    last_message_ = finding.path + ": " + finding.message;
+  }
 }
 
 // A finding that an imported file brings is shown once, however many pages import it.
@@ -327,6 +333,14 @@ CheckOutcome SiteCheck::run() {
     const std::string_view source_path = sources_.paths[i];
     try {
       check_source(source_path);
+      // A source the converter would make no page of gets no rule either; make must not go on
+      // as if it had one.
+      if (mode_ == CheckMode::make_rules && !rule_done_) {
+        leave_out_rule(page_of(source_path).value_or(std::string(source_path)),
+                       last_message_.empty()
+                           ? "the converter makes no page"
+                           : "the converter makes no page (" + last_message_ + ")");
+      }
     } catch (const std::bad_alloc&) {
       findings_.clear();
       note_lost_to_memory(source_path);
@@ -346,6 +360,8 @@ CheckOutcome SiteCheck::run() {
 void SiteCheck::check_source(std::string_view source_path) {
   dry_run_.forget_reads();
   rule_lost_.clear();
+  rule_done_ = false;
+  last_message_.clear();
   if (is_absolute(source_path, disk_.path_rules())) {
     emit(file_finding(Check::page_refused, source_path,
                       "a source named by an absolute path has no place below HTML/: name it from "
@@ -354,10 +370,6 @@ void SiteCheck::check_source(std::string_view source_path) {
   }
   std::unique_ptr<ReadableFile> source = dry_run_.open_for_reading(std::string(source_path));
   if (!source) {
-    if (mode_ == CheckMode::make_rules) {
-      leave_out_rule(page_of(source_path).value_or(std::string(source_path)),
-                     "its source " + shown_name(source_path) + " cannot be read");
-    }
     emit(file_finding(Check::converter_error, source_path,
                       "cannot be read: the converter reports \"ERROR: " + std::string(source_path) +
                           " NOT FOUND\""));
@@ -712,7 +724,8 @@ void SiteCheck::check_links_inside_output() {
 // Leaves the page's rule out: a comment in its place, which make passes over, so that the other
 // pages keep their rules, and a line for standard error.
 void SiteCheck::leave_out_rule(std::string_view page, const std::string& why) {
-  const std::string what = "no rule for " + shown_name(page) + ": " + why;
+  rule_done_ = true;
+  const std::string what = shown_name("no rule for " + std::string(page) + ": " + why);
   if (!out_.write("# vuq2html-check: " + what + "\n")) output_failed_ = true;
   note_lost(what);
 }
@@ -740,6 +753,7 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
     rule += rule.empty() ? for_make(name) + ":" : " " + for_make(name);
   }
   rule.push_back('\n');
+  rule_done_ = true;
   if (!out_.write(rule)) output_failed_ = true;
 }
 

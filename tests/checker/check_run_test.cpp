@@ -270,8 +270,8 @@ TEST(MakeRules, WriteEachNameAsMakeReadsItOrLeaveTheRuleOut) {
   }
 }
 
-// A page whose rule would lack a file is left out: make must stop rather than go on with a
-// rule that is missing or short.
+// A page whose rule would lack a file, or that the converter would not make, is left out: make
+// must stop rather than go on with a rule that is missing or short.
 TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
   disk.add_file("parts/head.inc", "<html>\n");
   disk.add_file("parts/broken.inc", "<p>\n");
@@ -283,29 +283,28 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
   disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\nVUQ_Import(parts/gone.inc)\n");
   disk.add_file("b.txt", "VUQ_Import(parts/broken.inc)\nVUQ_Import(parts/head.inc)\n");
   disk.add_file("c.txt", "VUQ_Import(parts/torn.inc)\n");
+  disk.add_file("trips/e.txt", "<p>\n");
   disk.add_file("d.txt", "VUQ_Import(parts/head.inc)\n");
-  const std::string lost =
-      "no rule for HTML/a.html: its import parts/gone.inc cannot be read\n"
-      "no rule for HTML/b.html: its import parts/broken.inc cannot be read\n"
-      "no rule for HTML/c.html: its import parts/torn.inc cannot be read\n"
-      "no rule for HTML/torn.html: reading its source fails\n"
-      "no rule for HTML/gone.html: its source gone.txt cannot be read\n";
-  EXPECT_EQ(
-      check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "d.txt"}, CheckMode::make_rules),
-      "# vuq2html-check: no rule for HTML/a.html: its import parts/gone.inc cannot be read\n"
-      "# vuq2html-check: no rule for HTML/b.html: its import parts/broken.inc cannot be "
-      "read\n"
-      "# vuq2html-check: no rule for HTML/c.html: its import parts/torn.inc cannot be read\n"
-      "# vuq2html-check: no rule for HTML/torn.html: reading its source fails\n"
-      "# vuq2html-check: no rule for HTML/gone.html: its source gone.txt cannot be read\n"
-      "HTML/d.html: d.txt parts/head.inc\n");
-  std::string expected_errors;
-  for (std::size_t at = 0; at < lost.size();) {
-    const std::size_t end = lost.find('\n', at) + 1;
-    expected_errors += "vuq2html-check: " + lost.substr(at, end - at);
-    at = end;
+  const std::vector<std::string> lost = {
+      "no rule for HTML/a.html: its import parts/gone.inc cannot be read",
+      "no rule for HTML/b.html: its import parts/broken.inc cannot be read",
+      "no rule for HTML/c.html: its import parts/torn.inc cannot be read",
+      "no rule for HTML/torn.html: reading its source fails",
+      "no rule for HTML/gone.html: the converter makes no page (gone.txt: cannot be read: the "
+      "converter reports \"ERROR: gone.txt NOT FOUND\")",
+      "no rule for HTML/trips/e.html: the converter makes no page (trips/e.txt: the folder "
+      "HTML/trips of its page is not there)",
+  };
+  std::string comments;
+  std::string error_lines;
+  for (const std::string& line : lost) {
+    comments += "# vuq2html-check: " + line + "\n";
+    error_lines += "vuq2html-check: " + line + "\n";
   }
-  EXPECT_EQ(errors.text, expected_errors);
+  EXPECT_EQ(check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "d.txt"},
+                  CheckMode::make_rules),
+            comments + "HTML/d.html: d.txt parts/head.inc\n");
+  EXPECT_EQ(errors.text, error_lines);
   EXPECT_EQ(outcome, CheckOutcome::could_not_run);
 }
 
