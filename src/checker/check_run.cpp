@@ -813,7 +813,8 @@ std::string help_text() {
       "  --version       show the version\n"
       "  --              every argument after it is a source\n"
       "\n"
-      "Exit status: 0 nothing found, 1 findings, 2 the check could not run.\n"
+      "Exit status: 0 nothing found, 1 findings, 2 the check could not run or is incomplete\n"
+      "(a line on standard error says what is missing).\n"
       "\nChecks:\n";
   for (const CheckInfo& info : check_table()) {
     std::string name(info.name);
