@@ -743,8 +743,14 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
       names.emplace_back(record.name, MakeRole::import);
     }
   }
+  // Where a backslash separates folders, it is written as the '/' that make and its shell read
+  // as one too, and that names the same file.
+  const std::string_view separators = disk_.path_rules().separators;
+  const bool backslash_separates = separators.find('\\') != std::string_view::npos;
   std::string rule;
-  for (const auto& [name, role] : names) {
+  for (const auto& [given, role] : names) {
+    std::string name(given);
+    if (backslash_separates) std::replace(name.begin(), name.end(), '\\', '/');
     const std::string why = why_make_misreads(name, role);
     if (!why.empty()) {
       leave_out_rule(page, why + ": " + shown_name(name));

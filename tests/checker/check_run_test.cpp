@@ -270,6 +270,16 @@ TEST(MakeRules, WriteEachNameAsMakeReadsItOrLeaveTheRuleOut) {
   }
 }
 
+TEST_F(CheckRun, MakeRulesWriteABackslashThatSeparatesFoldersAsASlash) {
+  disk.rules = PathRules{"/\\", true};
+  // The disk in memory takes a backslash as part of a name, as Windows would not.
+  disk.add_file("parts\\head.inc", "<html>\n");
+  disk.add_file("rome.txt", "VUQ_Import(parts\\head.inc)\n");
+  EXPECT_EQ(check({"rome.txt"}, CheckMode::make_rules),
+            "HTML/rome.html: rome.txt parts/head.inc\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
 // A page whose rule would lack a file, or that the converter would not make, is left out: make
 // must stop rather than go on with a rule that is missing or short.
 TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
