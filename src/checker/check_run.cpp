@@ -479,6 +479,10 @@ void SiteCheck::convert_and_check(std::string_view source_path, ReadableFile& so
   }
   if (mode_ == CheckMode::make_rules) {
     if (outcome == ReadOutcome::failed) rule_lost_ = "reading its source fails";
+    // The converter converts no more of the source, so imports after the line are not read.
+    if (outcome == ReadOutcome::too_long) {
+      rule_lost_ = "its source has a line longer than " + std::to_string(kLongestLine) + " bytes";
+    }
     // Imports past the limit are not read, so the rule could not name them.
     if (page_full_at != 0)
       rule_lost_ = "the page passes " + std::to_string(page_.limit()) + " bytes";

@@ -294,6 +294,7 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
   disk.add_file("b.txt", "VUQ_Import(parts/broken.inc)\nVUQ_Import(parts/head.inc)\n");
   disk.add_file("c.txt", "VUQ_Import(parts/torn.inc)\n");
   disk.add_file("trips/e.txt", "<p>\n");
+  disk.add_file("long.txt", std::string(kLongestLine, 'x') + "y\nVUQ_Import(parts/head.inc)\n");
   disk.add_file("d.txt", "VUQ_Import(parts/head.inc)\n");
   const std::vector<std::string> lost = {
       "no rule for HTML/a.html: its import parts/gone.inc cannot be read",
@@ -304,6 +305,8 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
       "converter reports \"ERROR: gone.txt NOT FOUND\")",
       "no rule for HTML/trips/e.html: the converter makes no page (trips/e.txt: the folder "
       "HTML/trips of its page is not there)",
+      "no rule for HTML/long.html: its source has a line longer than " +
+          std::to_string(kLongestLine) + " bytes",
   };
   std::string comments;
   std::string error_lines;
@@ -311,9 +314,10 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
     comments += "# vuq2html-check: " + line + "\n";
     error_lines += "vuq2html-check: " + line + "\n";
   }
-  EXPECT_EQ(check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "d.txt"},
-                  CheckMode::make_rules),
-            comments + "HTML/d.html: d.txt parts/head.inc\n");
+  EXPECT_EQ(
+      check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "long.txt", "d.txt"},
+            CheckMode::make_rules),
+      comments + "HTML/d.html: d.txt parts/head.inc\n");
   EXPECT_EQ(errors.text, error_lines);
   EXPECT_EQ(outcome, CheckOutcome::could_not_run);
 }
