@@ -29,10 +29,11 @@ std::string check_site(std::string_view source, std::string_view imported) {
   files.add_file("imp", std::string(imported));
   vuq::FilesNotToRead not_to_read;
   vuq::testing::MemorySink out;
+  vuq::testing::MemorySink errors;
   const char* sources[] = {"a.txt"};
-  const vuq::CheckOutcome outcome =
-      vuq::check_sources({sources, 1}, vuq::CheckMode::findings, files, not_to_read, out, 1 << 16);
-  check(outcome != vuq::CheckOutcome::could_not_run);
+  const vuq::CheckOutcome outcome = vuq::check_sources({sources, 1}, vuq::CheckMode::findings,
+                                                       files, not_to_read, out, errors, 1 << 16);
+  check(outcome != vuq::CheckOutcome::could_not_run && errors.text.empty());
   check(files.made_directories.empty() && files.find("HTML//a.html") == nullptr);
   const std::size_t last_line = out.text.rfind('\n', out.text.size() - 2);
   const std::string_view summary =

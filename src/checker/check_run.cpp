@@ -53,23 +53,44 @@ struct KeptOutcome {
   bool is_error() const { return severity_of(kind) == Severity::error; }
 };
 
+// Whether the outcome comes from a directive line, rather than from the source as a whole. The
+// kind tells, not the moment: memory that runs out in a line is an outcome of the source.
+bool is_of_a_line(OutcomeKind kind) {
+  switch (kind) {
+    case OutcomeKind::directive_found:
+    case OutcomeKind::check_code:
+    case OutcomeKind::exclude_empty:
+    case OutcomeKind::excluded:
+    case OutcomeKind::import_name_missing:
+    case OutcomeKind::import_not_found:
+    case OutcomeKind::import_is_page:
+    case OutcomeKind::import_is_console:
+    case OutcomeKind::import_read_failed:
+    case OutcomeKind::import_line_too_long:
+    case OutcomeKind::imported:
+    case OutcomeKind::photo_list_empty:
+    case OutcomeKind::photo_table_empty:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // What the conversion of one source told: the outcomes of the line being converted, and those
 // of the source as a whole.
 class HeardOutcomes final : public OutcomeListener {
  public:
   std::vector<KeptOutcome> of_line;
   std::vector<KeptOutcome> of_source;
-  bool in_line = false;
 
   void heard(const Outcome& outcome) override {
-    (in_line ? of_line : of_source)
+    (is_of_a_line(outcome.kind) ? of_line : of_source)
         .push_back(
             {outcome.kind, std::string(outcome.subject), outcome.place.line, outcome.place.column});
   }
   void clear() {
     of_line.clear();
     of_source.clear();
-    in_line = false;
   }
   // The first error of the line, if it had one.
   const KeptOutcome* line_error() const {
@@ -140,16 +161,108 @@ std::size_t column_of_field(std::string_view text, std::size_t start) {
   return (first == std::string_view::npos ? start : first) + 1;
 }
 
+// A byte that --make-deps writes after a backslash, where make would otherwise read it as
+// syntax: a separator of names, a comment, a colon, an assignment, an order-only bar or a
+// wildcard.
+bool make_escapes(char byte) {
+  return std::string_view(" #:=|*?[").find(byte) != std::string_view::npos;
+}
+
+// A name as make reads it in a rule. A run of backslashes before an escaped byte is doubled,
+// since make reads it as escaping backslashes; elsewhere make keeps a backslash as it is.
+std::string for_make(std::string_view name) {
+  std::string written;
+  std::size_t backslashes = 0;  // directly before this byte
+  for (char byte : name) {
+    if (byte == '$') {
+      written += "$$";
+    } else {
+      if (make_escapes(byte)) written.append(backslashes + 1, '\\');
+      written.push_back(byte);
+    }
+    backslashes = byte == '\\' ? backslashes + 1 : 0;
+  }
+  return written;
+}
+
+// A byte as a message shows it: never a line break, a '$' or a backslash, so that neither a
+// make comment nor a line of standard error can carry it into syntax.
+std::string shown_byte(char byte) {
+  switch (byte) {
+    case '\t':
+      return "a tab";
+    case '\n':
+      return "a line feed";
+    case '\r':
+      return "a carriage return";
+    case '$':
+      return "a dollar sign";
+    case '\\':
+      return "a backslash";
+    default:
+      break;
+  }
+  if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) return "a control byte";
+  return "'" + std::string(1, byte) + "'";
+}
+
+// A name as a message shows it, with '?' for the bytes shown_byte spells out.
+std::string shown_name(std::string_view name) {
+  std::string shown(name);
+  for (char& byte : shown) {
+    if (shown_byte(byte).front() != '\'') byte = '?';
+  }
+  return shown;
+}
+
+bool is_control(char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f; }
+
+// Where a name stands in a make rule: the page is the target; the source is also the word
+// that the recipe `vuq2html $<` hands to the shell, unquoted.
+enum class MakeRole { page, source, import };
+
+// Why make would not read the name back exactly, written as for_make writes it; empty when it
+// would.
+std::string why_make_misreads(std::string_view name, MakeRole role) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const char byte = name[at];
+    if (is_control(byte)) return "make cannot read " + shown_byte(byte) + " in a name";
+    if (byte == ';') return "make reads ';' as the start of a recipe";
+    if (byte == '\\' && at + 1 == name.size()) {
+      return "make reads a backslash at the end of a name as joining two lines";
+    }
+    if (role == MakeRole::page && (byte == '=' || byte == '%')) {
+      return "make cannot read " + shown_byte(byte) + " in the name of a target";
+    }
+    // Quotes, expansions, separators of commands, redirections, globs and braces.
+    if (role == MakeRole::source &&
+        std::string_view("\"'`$&|<>()*?[{}\\").find(byte) != std::string_view::npos) {
+      return "the shell of the recipe would read " + shown_byte(byte) + " in the source's name";
+    }
+  }
+  if (!name.empty() && name.front() == '~') return "make reads a leading '~' as a home folder";
+  if (role == MakeRole::source && !name.empty() && name.front() == '#') {
+    return "the shell of the recipe would read a leading '#' as a comment";
+  }
+  const std::size_t open = name.find('(');
+  if (open != std::string_view::npos && open > 0 && name.back() == ')') {
+    return "make reads 'name(member)' as a member of an archive";
+  }
+  return std::string();
+}
+
 // Everything one run keeps across its sources.
 class SiteCheck final : private LineWatcher {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
-            const FilesNotToRead& not_to_read, ByteSink& out, std::size_t page_limit)
+            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
+            std::size_t page_limit)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
         not_to_read_(not_to_read),
         out_(out),
+        errors_(errors),
         printer_(out),
         page_(page_limit),
         dry_run_(disk, page_),
@@ -178,12 +291,17 @@ class SiteCheck final : private LineWatcher {
   void emit(Finding finding);
   void flush_findings();
   void write_make_rule(const std::string& page, std::string_view source_path);
+  void leave_out_rule(std::string_view page, const std::string& why);
+  void note_lost(const std::string& what);
+  void note_lost_to_memory(std::string_view source_path);
+  CheckOutcome end_with(CheckOutcome outcome);
 
   SourcePaths sources_;
   CheckMode mode_;
   FileSystem& disk_;
   const FilesNotToRead& not_to_read_;
   ByteSink& out_;
+  ByteSink& errors_;
   FindingPrinter printer_;
   MemoryPage page_;
   DryRunFileSystem dry_run_;
@@ -210,14 +328,23 @@ class SiteCheck final : private LineWatcher {
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;
-  std::size_t lines_before_ = 0;  // the page's lines before the line being converted
-  std::size_t reads_before_ = 0;  // and the files read
-  std::size_t page_full_at_ = 0;  // the line at which the page passed its limit
-  bool output_failed_ = false;    // a make rule was lost
+  std::size_t lines_before_ = 0;   // the page's lines before the line being converted
+  std::size_t reads_before_ = 0;   // and the files read
+  std::size_t page_full_at_ = 0;   // the line at which the page passed its limit
+  bool output_failed_ = false;     // a make rule was lost
+  std::string rule_lost_;          // why the page of the source being checked gets no rule
+  bool rule_done_ = false;         // its rule, or the comment in its place, is written
+  std::string last_message_;       // of the last finding about the source, in make_rules
+  std::vector<std::string> lost_;  // a line of standard error for each missing result
+  bool lost_to_memory_ = false;    // also when its line could not be kept
 };
 
 void SiteCheck::emit(Finding finding) {
-  if (mode_ == CheckMode::findings) findings_.push_back(std::move(finding));
+  if (mode_ == CheckMode::findings) {
+    findings_.push_back(std::move(finding));
+  } else {
+    last_message_ = finding.path + ": " + finding.message;
+  }
 }
 
 // A finding that an imported file brings is shown once, however many pages import it.
@@ -282,21 +409,28 @@ CheckOutcome SiteCheck::run() {
     const std::string_view source_path = sources_.paths[i];
     try {
       check_source(source_path);
+      // A source the converter would make no page of gets no rule either; make must not go on
+      // as if it had one.
+      if (mode_ == CheckMode::make_rules && !rule_done_) {
+        leave_out_rule(page_of(source_path, separators()).value_or(std::string(source_path)),
+                       last_message_.empty()
+                           ? "the converter makes no page"
+                           : "the converter makes no page (" + last_message_ + ")");
+      }
     } catch (const std::bad_alloc&) {
       findings_.clear();
+      note_lost_to_memory(source_path);
       emit(file_finding(Check::check_failed, source_path, "out of memory: not checked to its end"));
     }
     flush_findings();
   }
-  if (mode_ == CheckMode::make_rules) {
-    return output_failed_ ? CheckOutcome::could_not_run : CheckOutcome::clean;
-  }
+  if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output();
   flush_findings();
   printer_.print_summary(sources_.count);
-  if (printer_.output_failed()) return CheckOutcome::could_not_run;
-  return printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
-                                                               : CheckOutcome::clean;
+  output_failed_ = output_failed_ || printer_.output_failed();
+  return end_with(printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
+                                                                        : CheckOutcome::clean);
 }
 
 void SiteCheck::check_source(std::string_view source_path) {
@@ -306,6 +440,9 @@ void SiteCheck::check_source(std::string_view source_path) {
   heard_.clear();
   page_full_at_ = 0;
   source_path_ = source_path;
+  rule_lost_.clear();
+  rule_done_ = false;
+  last_message_.clear();
   if (is_absolute(source_path, disk_.path_rules())) {
     emit(
         file_finding(Check::absolute_source, source_path,
@@ -422,6 +559,17 @@ void SiteCheck::check_page(std::string_view source_path) {
   const std::string page_name =
       page_of(source_path, separators()).value_or(output_path_for(source_path));
   if (mode_ == CheckMode::make_rules) {
+    for (const KeptOutcome& outcome : heard_.of_source) {
+      if (outcome.kind == OutcomeKind::source_read_failed) rule_lost_ = "reading its source fails";
+      // The converter converts no more of the source, so imports after the line are not read.
+      if (outcome.kind == OutcomeKind::source_line_too_long) {
+        rule_lost_ = "its source has a line longer than " + std::to_string(kLongestLine) + " bytes";
+      }
+    }
+    // Imports past the limit are not read, so the rule could not name them.
+    if (page_full_at_ != 0) {
+      rule_lost_ = "the page passes " + std::to_string(page_.limit()) + " bytes";
+    }
     write_make_rule(page_name, source_path);
     return;
   }
@@ -436,13 +584,11 @@ void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
   check_line(line.text, table, find_directive(line.text, table.entries, table.size),
              {source_path_, number}, findings_);
   heard_.of_line.clear();
-  heard_.in_line = true;
   lines_before_ = page_.line_count();
   reads_before_ = dry_run_.reads().size();
 }
 
 void SiteCheck::after_line(const SourceLine& line, std::size_t number) {
-  heard_.in_line = false;
   if (page_.too_large() && page_full_at_ == 0) page_full_at_ = number;
   const std::string_view text = line.text;
   const DirectiveTable table = directive_table();
@@ -506,6 +652,10 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
       }
     }
     check_encoding(record);
+  }
+  if (mode_ == CheckMode::make_rules && !argument.empty() && (!opened || error != nullptr) &&
+      rule_lost_.empty()) {
+    rule_lost_ = "its import " + shown_name(argument) + " cannot be read";
   }
   if (argument.empty()) {
     if (error != nullptr) {
@@ -682,58 +832,82 @@ void SiteCheck::check_links_inside_output() {
   }
 }
 
-// A name as make reads it in a rule.
-std::string for_make(std::string_view name) {
-  std::string escaped;
-  for (char byte : name) {
-    if (byte == '$') {
-      escaped += "$$";
-      continue;
-    }
-    if (byte == ' ' || byte == '#' || byte == ':' || byte == '\\') {
-      escaped.push_back('\\');
-    }
-    escaped.push_back(byte);
-  }
-  return escaped;
-}
-
-// A byte that make reads as syntax in a rule however it is written: a separator of commands,
-// an assignment, a pattern, a wildcard, a quote, or a control byte.
-bool make_cannot_read(char byte) {
-  return std::string_view(";=%*?[]\"").find(byte) != std::string_view::npos ||
-         static_cast<unsigned char>(byte) < 0x20;
+// Leaves the page's rule out: a comment in its place, which make passes over, so that the other
+// pages keep their rules, and a line for standard error.
+void SiteCheck::leave_out_rule(std::string_view page, const std::string& why) {
+  rule_done_ = true;
+  const std::string what = shown_name("no rule for " + std::string(page) + ": " + why);
+  if (!out_.write("# vuq2html-check: " + what + "\n")) output_failed_ = true;
+  note_lost(what);
 }
 
 void SiteCheck::write_make_rule(const std::string& page, std::string_view source_path) {
-  std::vector<std::string_view> names = {page, source_path};
+  if (!rule_lost_.empty()) {
+    leave_out_rule(page, rule_lost_);
+    return;
+  }
+  std::vector<std::pair<std::string_view, MakeRole>> names = {{page, MakeRole::page},
+                                                              {source_path, MakeRole::source}};
   std::set<std::string_view> named;
   for (const ReadRecord& record : dry_run_.reads()) {
     if (record.name != source_path && named.insert(record.name).second) {
-      names.push_back(record.name);
+      names.emplace_back(record.name, MakeRole::import);
     }
   }
+  // Where a backslash separates folders, it is written as the '/' that make and its shell read
+  // as one too, and that names the same file.
+  const std::string_view separators = disk_.path_rules().separators;
+  const bool backslash_separates = separators.find('\\') != std::string_view::npos;
   std::string rule;
-  for (std::string_view name : names) {
-    const auto unreadable = std::find_if(name.begin(), name.end(), make_cannot_read);
-    if (unreadable != name.end()) {
-      // A comment, which make passes over, so that the other pages keep their rules.
-      rule = "# vuq2html-check: no rule for " + page + ": make cannot read '" +
-             std::string(1, *unreadable) + "' in " + std::string(name);
-      break;
+  for (const auto& [given, role] : names) {
+    std::string name(given);
+    if (backslash_separates) std::replace(name.begin(), name.end(), '\\', '/');
+    const std::string why = why_make_misreads(name, role);
+    if (!why.empty()) {
+      leave_out_rule(page, why + ": " + shown_name(name));
+      return;
     }
     rule += rule.empty() ? for_make(name) + ":" : " " + for_make(name);
   }
   rule.push_back('\n');
+  rule_done_ = true;
   if (!out_.write(rule)) output_failed_ = true;
+}
+
+void SiteCheck::note_lost(const std::string& what) {
+  lost_.push_back("vuq2html-check: " + what + "\n");
+}
+
+// Whatever else fails, the run must still end by saying that something is missing.
+void SiteCheck::note_lost_to_memory(std::string_view source_path) {
+  lost_to_memory_ = true;
+  try {
+    note_lost(
+        "out of memory: " + shown_name(source_path) +
+        (mode_ == CheckMode::make_rules ? " has no make rule" : " is not checked to its end"));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// One line of standard error for each result that is missing; could_not_run when there is one.
+CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
+  if (output_failed_) {
+    note_lost(mode_ == CheckMode::make_rules ? "the make rules could not all be written"
+                                             : "the findings could not all be written");
+  }
+  for (const std::string& line : lost_) static_cast<void>(errors_.write(line));
+  if (lost_to_memory_ && lost_.empty()) {
+    static_cast<void>(errors_.write("vuq2html-check: out of memory: results are missing\n"));
+  }
+  return lost_.empty() && !lost_to_memory_ ? outcome : CheckOutcome::could_not_run;
 }
 
 }  // namespace
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           const FilesNotToRead& not_to_read, ByteSink& out,
+                           const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            std::size_t page_limit) {
-  return SiteCheck(sources, mode, disk, not_to_read, out, page_limit).run();
+  return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit).run();
 }
 
 namespace {
@@ -756,7 +930,8 @@ std::string help_text() {
       "  --version       show the version\n"
       "  --              every argument after it is a source\n"
       "\n"
-      "Exit status: 0 nothing found, 1 findings, 2 the check could not run.\n"
+      "Exit status: 0 nothing found, 1 findings, 2 the check could not run or is incomplete\n"
+      "(a line on standard error says what is missing).\n"
       "\nChecks:\n";
   for (const CheckInfo& info : check_table()) {
     std::string name(info.name);
@@ -770,10 +945,29 @@ void write_error(std::string_view text) {
   static_cast<void>(platform::write_all(platform::kStandardError, text));
 }
 
-}  // namespace
+// Standard error, for the lines that say what a run could not do.
+class StandardError final : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    return platform::write_all(platform::kStandardError, bytes);
+  }
+};
 
-int run_check(int argc, const char* const* argv) {
-  platform::prepare_process();
+// A standard output that was closed now leads to the null device: what is written there is lost.
+int output_closed_error() {
+  write_error("vuq2html-check: standard output is closed\n");
+  return static_cast<int>(CheckOutcome::could_not_run);
+}
+
+// The help or the version, which counts only when it reached standard output.
+int show(ByteSink& console, const std::string& text, bool output_closed) {
+  if (output_closed) return output_closed_error();
+  if (console.write(text)) return static_cast<int>(CheckOutcome::clean);
+  write_error("vuq2html-check: standard output cannot be written\n");
+  return static_cast<int>(CheckOutcome::could_not_run);
+}
+
+int check_command_line(int argc, const char* const* argv, bool output_closed) {
   StandardOutput console;
   CheckMode mode = CheckMode::findings;
   std::vector<const char*> sources;
@@ -782,19 +976,16 @@ int run_check(int argc, const char* const* argv) {
     const std::string_view argument = argv[i];
     // "/?" asks for help as Windows programs are asked; no source is named so.
     if (argument == "/?" && !options_end) {
-      static_cast<void>(console.write(help_text()));
-      return 0;
+      return show(console, help_text(), output_closed);
     }
     if (options_end || argument.size() < 2 || argument[0] != '-' || argument == "-") {
       sources.push_back(argv[i]);
     } else if (argument == "--") {
       options_end = true;
     } else if (argument == "--help" || argument == "-h") {
-      static_cast<void>(console.write(help_text()));
-      return 0;
+      return show(console, help_text(), output_closed);
     } else if (argument == "--version") {
-      static_cast<void>(console.write("vuq2html-check " VUQ_VERSION "\n"));
-      return 0;
+      return show(console, "vuq2html-check " VUQ_VERSION "\n", output_closed);
     } else if (argument == "--make-deps") {
       mode = CheckMode::make_rules;
     } else {
@@ -806,11 +997,25 @@ int run_check(int argc, const char* const* argv) {
     write_error("vuq2html-check: no source given (try --help)\n");
     return static_cast<int>(CheckOutcome::could_not_run);
   }
+  if (output_closed) return output_closed_error();
   SystemFileSystem files;
   FilesNotToRead not_to_read;
   note_standard_files(files, not_to_read);
+  StandardError errors;
   return static_cast<int>(
-      check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console));
+      check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console, errors));
+}
+
+}  // namespace
+
+int run_check(int argc, const char* const* argv) {
+  const platform::ReopenedStandardFiles closed = platform::prepare_process();
+  try {
+    return check_command_line(argc, argv, closed.output);
+  } catch (const std::bad_alloc&) {
+    write_error("vuq2html-check: out of memory: the check is incomplete\n");
+    return static_cast<int>(CheckOutcome::could_not_run);
+  }
 }
 
 }  // namespace vuq

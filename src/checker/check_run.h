@@ -18,8 +18,11 @@ enum class CheckOutcome { clean = 0, found = 1, could_not_run = 2 };
 // Converts each source as the converter would, into memory, and writes to `out` what it finds
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.
 // Each page is kept in memory up to `page_limit` bytes.
+// Whenever a result is missing (a page's rule left out, a source or import that make_rules could
+// not read, a source not checked for want of memory, output that could not be written), `errors`
+// gets one line saying what, and the outcome is could_not_run.
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
-                           const FilesNotToRead& not_to_read, ByteSink& out,
+                           const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            std::size_t page_limit = MemoryPage::kLimit);
 
 // The whole check for a command line; the exit status.

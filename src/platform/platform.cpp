@@ -246,11 +246,13 @@ void make_directory(const std::string& name) {
   static_cast<void>(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
-void prepare_process() {
+ReopenedStandardFiles prepare_process() {
   _set_invalid_parameter_handler(ignore_invalid_parameter);
+  bool closed[3] = {false, false, false};
   for (Descriptor standard = 0; standard <= 2; ++standard) {
     const auto handle = _get_osfhandle(standard);
     if (handle != -1 && handle != -2) continue;
+    closed[standard] = true;
     const Descriptor null_device = _open("NUL", _O_RDWR | _O_TEXT | _O_NOINHERIT);
     if (null_device < 0) continue;
     if (null_device != standard) {
@@ -258,6 +260,7 @@ void prepare_process() {
       _close(null_device);
     }
   }
+  return {closed[0], closed[1], closed[2]};
 }
 
 #else  // POSIX
@@ -414,9 +417,11 @@ void make_directory(const std::string& name) {
   static_cast<void>(retried_when_interrupted([&] { return ::mkdir(name.c_str(), 0777); }));
 }
 
-void prepare_process() {
+ReopenedStandardFiles prepare_process() {
+  bool closed[3] = {false, false, false};
   for (Descriptor standard = 0; standard <= 2; ++standard) {
     if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF) continue;
+    closed[standard] = true;
     // The lowest free descriptor is the closed one.
     const Descriptor null_device = ::open("/dev/null", O_RDWR);
     if (null_device >= 0 && null_device != standard) {
@@ -428,6 +433,7 @@ void prepare_process() {
   // fail instead of ending the process.
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+  return {closed[0], closed[1], closed[2]};
 }
 
 #endif

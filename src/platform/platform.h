@@ -104,7 +104,13 @@ void make_directory(const std::string& name);
 // opened on the null device, so that no file of the program can become its console; a console
 // reader that goes away, and a file that reaches the size limit, make writes fail instead of
 // ending the process.
-void prepare_process();
+// Which standard descriptors were closed, and now lead to the null device.
+struct ReopenedStandardFiles {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+ReopenedStandardFiles prepare_process();
 
 }  // namespace platform
 }  // namespace vuq

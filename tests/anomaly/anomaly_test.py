@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails each system call of the converter in turn, and checks what must hold whatever fails.
+"""Fails each system call of the converter, or of the checker, in turn, and checks what must
+hold whatever fails.
 
 A small site is converted once as it is, with the fault injector preloaded but idle, to count
 the calls of each kind; then once for every call of a kind and every error tried on it, with
@@ -19,8 +20,23 @@ made; the same with a page in a sub-folder of HTML/, with the console a file and
 pipe; and that site over old pages longer than the new ones, with a missing source and a
 missing import.
 
-usage: anomaly_test.py CONVERTER FAULT_LIBRARY [--jobs N] [--sanitized]
-  --sanitized  for a converter built with AddressSanitizer, whose allocator the injector must
+With --checker the program is vuq2html-check, run on the same sites for findings and with
+--make-deps. Each run must:
+  - end, write nothing to the disk, and close every descriptor it opened;
+  - for an interrupted call or a short read or write: print what the run without a fault
+    prints, with its status;
+  - exit 0 only with the very output of the run without a fault; with findings, exit 1 only
+    when every finding of the run without a fault is printed or an error finding says what
+    could not be read, and never after a write to standard output failed; with --make-deps,
+    never exit 1;
+  - exit 2 only with a line on standard error saying what was lost, where it can be written.
+The one known exception: the checker may abort when an allocation fails outside the work on
+one source (an uncaught std::bad_alloc), which is to be mended; that abort is counted, and
+allowed for allocation failures only.
+
+usage: anomaly_test.py PROGRAM FAULT_LIBRARY [--checker] [--jobs N] [--sanitized]
+  --checker    PROGRAM is the checker
+  --sanitized  for a program built with AddressSanitizer, whose allocator the injector must
                leave alone: allocation failures are not tried
 """
 import argparse
@@ -97,8 +113,8 @@ def lay_out(folder, files):
                 f.write(text)
 
 
-def run(converter, library, files, sources, console, fault, sanitized):
-    """One conversion in a fresh site: (status, stderr, console, tree, log, ended)."""
+def run(command, library, files, console, fault, sanitized):
+    """One run of the command in a fresh site: (status, stderr, console, tree, log, ended)."""
     with tempfile.TemporaryDirectory(prefix="vuq-anomaly-") as scratch:
         site = os.path.join(scratch, "site")
         os.makedirs(site)
@@ -115,13 +131,13 @@ def run(converter, library, files, sources, console, fault, sanitized):
         try:
             if console == "file":
                 with open(console_path, "wb") as out:
-                    result = subprocess.run([converter] + sources, cwd=site, env=env, stdout=out,
+                    result = subprocess.run(command, cwd=site, env=env, stdout=out,
                                             stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                                             timeout=TIME_LIMIT)
                 with open(console_path, "rb") as f:
                     report = f.read()
             else:
-                result = subprocess.run([converter] + sources, cwd=site, env=env,
+                result = subprocess.run(command, cwd=site, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         stdin=subprocess.DEVNULL, timeout=TIME_LIMIT)
                 report = result.stdout
@@ -217,24 +233,132 @@ def check_run(baseline, outcome, fault, expected):
     return problems
 
 
+def laid_out(files):
+    """The snapshot of a site as lay_out leaves it."""
+    with tempfile.TemporaryDirectory(prefix="vuq-anomaly-") as scratch:
+        lay_out(scratch, files)
+        return snapshot(scratch)
+
+
+def checker_scenarios():
+    fresh = dict(SITE)
+    fresh["HTML/trips/.keep"] = ""
+    rebuild = dict(fresh)
+    rebuild.update(OLD_PAGES)
+    broken = dict(rebuild)
+    broken["broken.txt"] = "VUQ_Import(parts/gone.inc)\n<p>after</p>\n"
+    return [
+        ("make rules, fresh", fresh, ["--make-deps"] + SOURCES),
+        ("make rules, over old pages", rebuild, ["--make-deps"] + SOURCES),
+        ("findings, fresh", fresh, SOURCES),
+        ("findings, a missing source and import", broken, SOURCES + ["missing.txt", "broken.txt"]),
+    ]
+
+
+def is_abort(status):
+    return status in (134, -6)
+
+
+def check_checker_run(baseline, outcome, fault, expected, make_rules):
+    """What must hold for one faulty run of the checker; (problems, aborted)."""
+    status, stderr, report, tree, log_text, ended = outcome
+    if not ended:
+        return ["the run did not end within %d s" % TIME_LIMIT], False
+    base_status, base_report, base_tree = baseline
+    problems = []
+    if tree != base_tree:
+        problems.append("the run wrote to the disk")
+    _, descriptors, failed = parse_log(log_text)
+    if descriptors != 0:
+        problems.append("%d descriptors left open" % descriptors)
+    # The one known exception, to be mended: an allocation that fails outside the work on one
+    # source ends the checker with an uncaught std::bad_alloc.
+    if is_abort(status) and fault[0] == "malloc":
+        return problems, True
+    lost_output = any(kind == "write" and descriptor == 1 for kind, descriptor, _ in failed)
+    # A line for standard error that cannot be written is no line missing.
+    error_closed = any(kind == "write" and descriptor == 2 for kind, descriptor, _ in failed)
+    if expected == "same":
+        if (status, report, stderr) != (base_status, base_report, b""):
+            problems.append("exit status %s and output unlike the run without a fault" % status)
+    elif status == 2:
+        if not stderr.endswith(b"\n") and not error_closed:
+            problems.append("exit status 2 without a line on standard error")
+    elif status == 0:
+        if report != base_report or base_status != 0 or stderr:
+            problems.append("exit status 0, and results were lost")
+    elif status == 1 and not make_rules:
+        lines, base_lines = report.splitlines(), base_report.splitlines()
+        lost = set(base_lines[:-1]) - set(lines)  # the summary aside
+        reported = any(b": error: " in line for line in set(lines) - set(base_lines))
+        if stderr or lost_output or (lost and not reported):
+            problems.append("exit status 1, and findings were lost")
+    else:
+        problems.append("exit status %s" % status)
+    return problems, False
+
+
+def main_checker(checker, library, kinds, jobs, sanitized):
+    tried, aborted, failures = 0, 0, []
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for name, files, arguments in checker_scenarios():
+            command = [checker] + arguments
+            make_rules = "--make-deps" in arguments
+            counts = {}
+            for kind in kinds:
+                outcome = run(command, library, files, "file", (kind, 0, "EIO", False), sanitized)
+                counts[kind] = parse_log(outcome[4])[0]
+                if outcome[0] not in ((0,) if make_rules else (0, 1)) or outcome[1] or \
+                        outcome[3] != laid_out(files):
+                    sys.exit("%s: the run without a fault failed: %r" % (name, outcome[1]))
+                baseline = (outcome[0], outcome[2], outcome[3])
+            jobs_of = {}
+            for kind in kinds:
+                for error, persistent, expected in ERRORS[kind]:
+                    for at in range(1, counts[kind] + 1):
+                        fault = (kind, at, error, persistent)
+                        future = pool.submit(run, command, library, files, "file", fault,
+                                             sanitized)
+                        jobs_of[future] = (fault, expected)
+            for future in concurrent.futures.as_completed(jobs_of):
+                fault, expected = jobs_of[future]
+                tried += 1
+                problems, abort = check_checker_run(baseline, future.result(), fault, expected,
+                                                    make_rules)
+                aborted += abort
+                for problem in problems:
+                    failures.append("%s: %s call %d fails with %s%s: %s" % (
+                        name, fault[0], fault[1], fault[2],
+                        " from then on" if fault[3] else "", problem))
+            print("%s: %s" % (name, ", ".join("%d %s" % (counts[kind], kind) for kind in kinds)))
+    for failure in sorted(failures):
+        print(failure)
+    print("%d faulty runs, %d problems, %d aborts on a failed allocation (known)" % (
+        tried, len(failures), aborted))
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("converter")
+    parser.add_argument("program")
     parser.add_argument("library")
+    parser.add_argument("--checker", action="store_true")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--sanitized", action="store_true")
     options = parser.parse_args()
-    converter = os.path.abspath(options.converter)
+    converter = os.path.abspath(options.program)
     library = os.path.abspath(options.library)
     kinds = [kind for kind in ERRORS if not (options.sanitized and kind == "malloc")]
+    if options.checker:
+        return main_checker(converter, library, kinds, options.jobs, options.sanitized)
 
     tried, failures = 0, []
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         for name, files, sources, console in scenarios():
             counts = {}
             for kind in kinds:
-                outcome = run(converter, library, files, sources, console, (kind, 0, "EIO", False),
-                              options.sanitized)
+                outcome = run([converter] + sources, library, files, console,
+                              (kind, 0, "EIO", False), options.sanitized)
                 counts[kind] = parse_log(outcome[4])[0]
                 if outcome[0] != 0 or outcome[1]:
                     sys.exit("%s: the run without a fault failed: %r" % (name, outcome[1]))
@@ -244,8 +368,8 @@ def main():
                 for error, persistent, expected in ERRORS[kind]:
                     for at in range(1, counts[kind] + 1):
                         fault = (kind, at, error, persistent)
-                        future = pool.submit(run, converter, library, files, sources, console,
-                                             fault, options.sanitized)
+                        future = pool.submit(run, [converter] + sources, library, files,
+                                             console, fault, options.sanitized)
                         jobs[future] = (fault, expected)
             for future in concurrent.futures.as_completed(jobs):
                 fault, expected = jobs[future]

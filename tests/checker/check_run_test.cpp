@@ -18,13 +18,14 @@ class CheckRun : public ::testing::Test {
   CheckRun() { disk.add_directory("HTML"); }
 
   std::string check(std::vector<const char*> sources, CheckMode mode = CheckMode::findings) {
-    outcome = check_sources({sources.data(), sources.size()}, mode, disk, not_to_read, out);
+    outcome = check_sources({sources.data(), sources.size()}, mode, disk, not_to_read, out, errors);
     return out.text;
   }
 
   testing::MemoryFileSystem disk;
   FilesNotToRead not_to_read;
   testing::MemorySink out;
+  testing::MemorySink errors;
   CheckOutcome outcome = CheckOutcome::could_not_run;
 };
 
@@ -148,16 +149,233 @@ TEST_F(CheckRun, ImportsTheConverterCannotOrMustNotRead) {
             "a.txt:5:12: note: the name matches 'parts/head.inc' only where letter case does not "
             "count\n"
             "1 source checked: 5 errors, 0 warnings\n");
+  // Each is a finding of the check, which is complete.
+  EXPECT_EQ(outcome, CheckOutcome::found);
+  EXPECT_EQ(errors.text, "");
 }
 
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
   disk.add_file("parts/head.inc", "<html>\n");
   disk.add_file("my page.txt", "VUQ_Import(parts/head.inc)\nVUQ_Import(parts/head.inc)\n");
   disk.add_file("b.txt", "VUQ_Foto_Link(a$, b$, c, 1, six)\n");
-  EXPECT_EQ(check({"my page.txt", "b.txt", "gone.txt"}, CheckMode::make_rules),
+  EXPECT_EQ(check({"my page.txt", "b.txt"}, CheckMode::make_rules),
             "HTML/my\\ page.html: my\\ page.txt parts/head.inc\n"
             "HTML/b.html: b.txt\n");
   EXPECT_EQ(outcome, CheckOutcome::clean);
+  EXPECT_EQ(errors.text, "");
+}
+
+// What make_rules writes for one source that imports one file: the rule, or the comment left in
+// place of a rule that make would misread; standard error gets a line for each comment.
+struct MadeRules {
+  std::string rules;
+  std::string errors;
+  CheckOutcome outcome;
+};
+
+MadeRules make_rules(const std::string& source, const std::string& import) {
+  testing::MemoryFileSystem disk;
+  disk.add_directory("HTML");
+  disk.add_file(import, "<p>\n");
+  disk.add_file(source, "VUQ_Import(" + import + ")\n");
+  FilesNotToRead not_to_read;
+  testing::MemorySink out;
+  testing::MemorySink errors;
+  const char* sources[] = {source.c_str()};
+  const CheckOutcome outcome =
+      check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors);
+  return {out.text, errors.text, outcome};
+}
+
+void expect_left_out(const MadeRules& made, const std::string& what) {
+  EXPECT_EQ(made.rules, "# vuq2html-check: " + what + "\n");
+  EXPECT_EQ(made.errors, "vuq2html-check: " + what + "\n");
+  EXPECT_EQ(made.outcome, CheckOutcome::could_not_run);
+}
+
+// Every name make reads as syntax: escaped where make reads the escape back as the very name,
+// otherwise left out. The source's name also reaches the shell unquoted, through the recipe
+// `vuq2html $<`.
+TEST(MakeRules, WriteEachNameAsMakeReadsItOrLeaveTheRuleOut) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string import;
+    std::string rule;      // the rule written; empty when it is left out
+    std::string left_out;  // then, what the comment and standard error say
+  };
+  const std::string pwned = "z\n$(shell touch PWNED)\n.txt";
+  const Case cases[] = {
+      {"blank", "my page.txt", "parts/my head.inc",
+       "HTML/my\\ page.html: my\\ page.txt parts/my\\ head.inc", ""},
+      {"dollar in an import", "a.txt", "parts/price$.inc", "HTML/a.html: a.txt parts/price$$.inc",
+       ""},
+      {"hash", "a #1.txt", "parts/#1.inc", "HTML/a\\ \\#1.html: a\\ \\#1.txt parts/\\#1.inc", ""},
+      {"colon", "a:b.txt", "parts/c:d.inc", "HTML/a\\:b.html: a\\:b.txt parts/c\\:d.inc", ""},
+      {"equals sign in an import", "a.txt", "=x.inc", "HTML/a.html: a.txt \\=x.inc", ""},
+      {"percent sign in an import", "a.txt", "parts/100%.inc", "HTML/a.html: a.txt parts/100%.inc",
+       ""},
+      {"wildcards in an import", "a.txt", "parts/[*?].inc",
+       "HTML/a.html: a.txt parts/\\[\\*\\?].inc", ""},
+      {"bar alone as an import", "a.txt", "|", "HTML/a.html: a.txt \\|", ""},
+      {"backslash before an ordinary byte", "a.txt", "parts/b\\x", "HTML/a.html: a.txt parts/b\\x",
+       ""},
+      {"backslashes before an escaped byte", "a.txt", "parts/b\\\\#x",
+       "HTML/a.html: a.txt parts/b\\\\\\\\\\#x", ""},
+      {"parentheses not around a member", "a.txt", "parts/nav(2).inc",
+       "HTML/a.html: a.txt parts/nav(2).inc", ""},
+      {"tilde inside a name", "a~1.txt", "parts/~x.inc", "HTML/a~1.html: a~1.txt parts/~x.inc", ""},
+      {"quote in an import", "a.txt", "parts/say\"hi\".inc",
+       "HTML/a.html: a.txt parts/say\"hi\".inc", ""},
+      {"line feeds and an expansion", pwned, "parts/x.inc", "",
+       "no rule for HTML/z?"
+       "?(shell touch PWNED)?.html: make cannot read a line feed in a name: "
+       "HTML/z?"
+       "?(shell touch PWNED)?.html"},
+      {"carriage return", "a\rb.txt", "parts/x.inc", "",
+       "no rule for HTML/a?b.html: make cannot read a carriage return in a name: HTML/a?b.html"},
+      {"tab in an import", "a.txt", "parts/a\tb.inc", "",
+       "no rule for HTML/a.html: make cannot read a tab in a name: parts/a?b.inc"},
+      {"semicolon", "a.txt", "parts/a;b.inc", "",
+       "no rule for HTML/a.html: make reads ';' as the start of a recipe: parts/a;b.inc"},
+      {"equals sign in a page", "a=b.txt", "parts/x.inc", "",
+       "no rule for HTML/a=b.html: make cannot read '=' in the name of a target: HTML/a=b.html"},
+      {"percent sign in a page", "100%.txt", "parts/x.inc", "",
+       "no rule for HTML/100%.html: make cannot read '%' in the name of a target: "
+       "HTML/100%.html"},
+      {"member of an archive", "a.txt", "parts/nav(2)", "",
+       "no rule for HTML/a.html: make reads 'name(member)' as a member of an archive: "
+       "parts/nav(2)"},
+      {"home folder", "a.txt", "~/x.inc", "",
+       "no rule for HTML/a.html: make reads a leading '~' as a home folder: ~/x.inc"},
+      {"backslash at the end", "a.txt", "parts/b\\", "",
+       "no rule for HTML/a.html: make reads a backslash at the end of a name as joining two "
+       "lines: parts/b?"},
+      {"dollar in a source", "a$b.txt", "parts/x.inc", "",
+       "no rule for HTML/a?b.html: the shell of the recipe would read a dollar sign in the "
+       "source's name: a?b.txt"},
+      {"hash leading a source", "#1.txt", "parts/x.inc", "",
+       "no rule for HTML/#1.html: the shell of the recipe would read a leading '#' as a comment: "
+       "#1.txt"},
+      {"bar in a source", "|.txt", "parts/x.inc", "",
+       "no rule for HTML/|.html: the shell of the recipe would read '|' in the source's name: "
+       "|.txt"},
+      {"asterisk in a source", "a*b.txt", "parts/x.inc", "",
+       "no rule for HTML/a*b.html: the shell of the recipe would read '*' in the source's name: "
+       "a*b.txt"},
+      {"member of an archive as a source", "lib(mem)", "parts/x.inc", "",
+       "no rule for HTML/lib(mem).html: the shell of the recipe would read '(' in the source's "
+       "name: lib(mem)"},
+      {"quote in a source", "a\"b.txt", "parts/x.inc", "",
+       "no rule for HTML/a\"b.html: the shell of the recipe would read '\"' in the source's name: "
+       "a\"b.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MadeRules made = make_rules(c.source, c.import);
+    if (c.rule.empty()) {
+      expect_left_out(made, c.left_out);
+    } else {
+      EXPECT_EQ(made.rules, c.rule + "\n");
+      EXPECT_EQ(made.errors, "");
+      EXPECT_EQ(made.outcome, CheckOutcome::clean);
+    }
+  }
+}
+
+TEST_F(CheckRun, MakeRulesWriteABackslashThatSeparatesFoldersAsASlash) {
+  disk.rules = PathRules{"/\\", true};
+  // The disk in memory takes a backslash as part of a name, as Windows would not.
+  disk.add_file("parts\\head.inc", "<html>\n");
+  disk.add_file("rome.txt", "VUQ_Import(parts\\head.inc)\n");
+  EXPECT_EQ(check({"rome.txt"}, CheckMode::make_rules),
+            "HTML/rome.html: rome.txt parts/head.inc\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
+// A page whose rule would lack a file, or that the converter would not make, is left out: make
+// must stop rather than go on with a rule that is missing or short.
+TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
+  disk.add_file("parts/head.inc", "<html>\n");
+  disk.add_file("parts/broken.inc", "<p>\n");
+  disk.fail_opening.insert("parts/broken.inc");
+  disk.add_file("parts/torn.inc", "<p>\n");
+  disk.fail_reading.insert("parts/torn.inc");
+  disk.add_file("torn.txt", "<p>\n");
+  disk.fail_reading.insert("torn.txt");
+  disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\nVUQ_Import(parts/gone.inc)\n");
+  disk.add_file("b.txt", "VUQ_Import(parts/broken.inc)\nVUQ_Import(parts/head.inc)\n");
+  disk.add_file("c.txt", "VUQ_Import(parts/torn.inc)\n");
+  disk.add_file("trips/e.txt", "<p>\n");
+  disk.add_file("long.txt", std::string(kLongestLine, 'x') + "y\nVUQ_Import(parts/head.inc)\n");
+  disk.add_file("d.txt", "VUQ_Import(parts/head.inc)\n");
+  const std::vector<std::string> lost = {
+      "no rule for HTML/a.html: its import parts/gone.inc cannot be read",
+      "no rule for HTML/b.html: its import parts/broken.inc cannot be read",
+      "no rule for HTML/c.html: its import parts/torn.inc cannot be read",
+      "no rule for HTML/torn.html: reading its source fails",
+      "no rule for HTML/gone.html: the converter makes no page (gone.txt: cannot be read: the "
+      "converter reports \"ERROR: gone.txt NOT FOUND\")",
+      "no rule for HTML/trips/e.html: the converter makes no page (trips/e.txt: the folder "
+      "HTML/trips of its page is not there)",
+      "no rule for HTML/long.html: its source has a line longer than " +
+          std::to_string(kLongestLine) + " bytes",
+  };
+  std::string comments;
+  std::string error_lines;
+  for (const std::string& line : lost) {
+    comments += "# vuq2html-check: " + line + "\n";
+    error_lines += "vuq2html-check: " + line + "\n";
+  }
+  EXPECT_EQ(
+      check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "long.txt", "d.txt"},
+            CheckMode::make_rules),
+      comments + "HTML/d.html: d.txt parts/head.inc\n");
+  EXPECT_EQ(errors.text, error_lines);
+  EXPECT_EQ(outcome, CheckOutcome::could_not_run);
+}
+
+TEST(MakeRules, APageThatPassesItsLimitIsLeftOut) {
+  testing::MemoryFileSystem disk;
+  disk.add_directory("HTML");
+  disk.add_file("parts/big.inc", std::string(100, 'x') + "\n");
+  disk.add_file("parts/late.inc", "<p>\n");
+  disk.add_file("a.txt", "VUQ_Import(parts/big.inc)\nVUQ_Import(parts/late.inc)\n");
+  FilesNotToRead not_to_read;
+  testing::MemorySink out;
+  testing::MemorySink errors;
+  const char* sources[] = {"a.txt"};
+  EXPECT_EQ(check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors, 50),
+            CheckOutcome::could_not_run);
+  EXPECT_EQ(out.text, "# vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
+  EXPECT_EQ(errors.text, "vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
+}
+
+// Output that could not be written is a result lost, in either mode.
+TEST(CheckSources, OutputThatCannotBeWrittenEndsTheRunAsNotRun) {
+  struct Case {
+    const char* name;
+    CheckMode mode;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"findings", CheckMode::findings, "vuq2html-check: the findings could not all be written\n"},
+      {"make rules", CheckMode::make_rules,
+       "vuq2html-check: the make rules could not all be written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MemoryFileSystem disk;
+    disk.add_directory("HTML");
+    disk.add_file("a.txt", "<p>\n");
+    FilesNotToRead not_to_read;
+    testing::MemorySink out(4);
+    testing::MemorySink errors;
+    const char* sources[] = {"a.txt"};
+    EXPECT_EQ(check_sources({sources, 1}, c.mode, disk, not_to_read, out, errors),
+              CheckOutcome::could_not_run);
+    EXPECT_EQ(errors.text, c.error);
+  }
 }
 
 TEST_F(CheckRun, AUtf16SourceIsToldToBeSavedAsUtf8) {

@@ -11,9 +11,11 @@ A case is a folder:
   stdout          the exact standard output expected
   stdout.windows  optional; what the Windows program prints instead, where it differs
   status          optional; the exit status expected (0 without the file)
+  console         optional; "closed" (standard output closed, as `>&-` leaves it) or "full" (the
+                  full device, /dev/full), for a case that nothing can be shown to
   only            optional; "linux" or "windows" for a case that makes sense on one platform
 Afterwards the site folder must be as it was: the checker writes nothing. Nothing may reach
-standard error unless the status is 2.
+standard error unless the status is 2, and then a line must, saying why.
 
 With --windows the checker is a Windows program, whose console is in text mode: each line feed
 it writes arrives as CR LF.
@@ -73,8 +75,20 @@ def main():
         if options.launcher:
             command = [options.launcher] + command
         env = dict(os.environ, WINEDEBUG="-all")
-        result = subprocess.run(command, cwd=site, stdin=subprocess.DEVNULL, capture_output=True,
-                                env=env, timeout=240)
+        console = (read_case_file(case_dir, "console") or "").strip()
+        if console == "full":
+            with open("/dev/full", "wb") as full:
+                result = subprocess.run(command, cwd=site, stdin=subprocess.DEVNULL, stdout=full,
+                                        stderr=subprocess.PIPE, env=env, timeout=240)
+            result.stdout = b""
+        elif console == "closed":
+            result = subprocess.run(command, cwd=site, stdin=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE, env=env, timeout=240,
+                                    preexec_fn=lambda: os.close(1))
+            result.stdout = b""
+        else:
+            result = subprocess.run(command, cwd=site, stdin=subprocess.DEVNULL,
+                                    capture_output=True, env=env, timeout=240)
         out = result.stdout.decode("utf-8", "surrogateescape")
         if options.windows:
             out = out.replace("\r\n", "\n")
@@ -86,6 +100,9 @@ def main():
             failures.append("exit status %d, expected %d\n" % (result.returncode, status))
         if result.stderr and status != 2:
             failures.append("standard error: %r\n" % result.stderr)
+        if status == 2 and not result.stderr.endswith(b"\n"):
+            failures.append("exit status 2 without a line on standard error: %r\n" %
+                            result.stderr)
         if snapshot(site) != before:
             failures.append("the site folder changed\n")
         if failures:

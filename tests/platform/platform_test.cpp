@@ -120,11 +120,12 @@ TEST(PrepareProcess, ReopensClosedStandardDescriptorsOnTheNullDevice) {
   if (child == 0) {
     ::close(1);
     ::close(2);
-    platform::prepare_process();
+    const platform::ReopenedStandardFiles reopened_files = platform::prepare_process();
     // A file opened now must not become the console.
     const int opened = ::open("/dev/zero", O_RDONLY);
     const bool reopened = ::fcntl(1, F_GETFD) != -1 && ::fcntl(2, F_GETFD) != -1;
-    ::_exit(reopened && opened > 2 && platform::write_all(1, "x") ? 0 : 1);
+    const bool told = !reopened_files.input && reopened_files.output && reopened_files.error;
+    ::_exit(reopened && told && opened > 2 && platform::write_all(1, "x") ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
