@@ -15,8 +15,12 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
+#include "checker/heard_outcomes.h"
+#include "checker/import_names.h"
 #include "checker/line_checks.h"
+#include "checker/make_rules.h"
 #include "checker/page_links.h"
+#include "checker/page_names.h"
 #include "converter/directive_table.h"
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
@@ -29,115 +33,8 @@
 #include "language/directive_line.h"
 #include "platform/platform.h"
 
-#ifndef VUQ_VERSION
-#define VUQ_VERSION "unknown"
-#endif
-
 namespace vuq {
 namespace {
-
-// Where the converter's report would go: the checker reads the outcomes instead.
-class UnshownReport final : public ByteSink {
- public:
-  bool write(std::string_view) override { return true; }
-};
-
-// An outcome of the conversion, kept beyond the call that told it.
-struct KeptOutcome {
-  OutcomeKind kind;
-  std::string subject;
-  std::size_t line;
-  std::size_t column;
-
-  Outcome told() const { return {kind, subject, {{}, line, column}}; }
-  bool is_error() const { return severity_of(kind) == Severity::error; }
-};
-
-// Whether the outcome comes from a directive line, rather than from the source as a whole. The
-// kind tells, not the moment: memory that runs out in a line is an outcome of the source.
-bool is_of_a_line(OutcomeKind kind) {
-  switch (kind) {
-    case OutcomeKind::directive_found:
-    case OutcomeKind::check_code:
-    case OutcomeKind::exclude_empty:
-    case OutcomeKind::excluded:
-    case OutcomeKind::import_name_missing:
-    case OutcomeKind::import_not_found:
-    case OutcomeKind::import_is_page:
-    case OutcomeKind::import_is_console:
-    case OutcomeKind::import_read_failed:
-    case OutcomeKind::import_line_too_long:
-    case OutcomeKind::imported:
-    case OutcomeKind::photo_list_empty:
-    case OutcomeKind::photo_table_empty:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// What the conversion of one source told: the outcomes of the line being converted, and those
-// of the source as a whole.
-class HeardOutcomes final : public OutcomeListener {
- public:
-  std::vector<KeptOutcome> of_line;
-  std::vector<KeptOutcome> of_source;
-
-  void heard(const Outcome& outcome) override {
-    (is_of_a_line(outcome.kind) ? of_line : of_source)
-        .push_back(
-            {outcome.kind, std::string(outcome.subject), outcome.place.line, outcome.place.column});
-  }
-  void clear() {
-    of_line.clear();
-    of_source.clear();
-  }
-  // The first error of the line, if it had one.
-  const KeptOutcome* line_error() const {
-    for (const KeptOutcome& outcome : of_line) {
-      if (outcome.is_error()) return &outcome;
-    }
-    return nullptr;
-  }
-};
-
-// The converter's report of an outcome, as a finding quotes it.
-std::string quoted_report(const KeptOutcome& outcome) {
-  return "the converter reports \"" + message_text(outcome.told()) + "\"";
-}
-
-bool is_placement_error(OutcomeKind kind) {
-  switch (kind) {
-    case OutcomeKind::page_not_opened:
-    case OutcomeKind::page_outside:
-    case OutcomeKind::page_invalid_name:
-    case OutcomeKind::page_is_link:
-    case OutcomeKind::page_not_regular:
-    case OutcomeKind::page_is_console:
-    case OutcomeKind::page_is_source:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The page a source makes, from the site folder with "/" between folders: "HTML/trips/a.html";
-// none when the converter would place it nowhere.
-// Only the system's own separators separate folders: on Linux a backslash is part of a name.
-std::optional<std::string> page_of(std::string_view source_path, std::string_view separators) {
-  const std::string path = output_path_for(source_path);
-  const std::string_view below = std::string_view(path).substr(output_directory.size());
-  // "./a.txt" and "a.txt" make one page.
-  const NormalPath normal = normalize_path(below, separators);
-  if (normal.climbs > 0) return std::nullopt;
-  return joined_path(kOutputDirectoryName, normal.path);
-}
-
-// A drive letter ("C:") begins an absolute path only where names can hold no ':'.
-bool is_absolute(std::string_view path, const PathRules& rules) {
-  return (!path.empty() && (path.front() == '/' || path.front() == '\\')) ||
-         (rules.device_names && path.size() >= 2 && path[1] == ':');
-}
 
 Finding file_finding(Check check, std::string_view path, std::string message) {
   Finding finding;
@@ -161,96 +58,6 @@ std::size_t column_of_field(std::string_view text, std::size_t start) {
   return (first == std::string_view::npos ? start : first) + 1;
 }
 
-// A byte that --make-deps writes after a backslash, where make would otherwise read it as
-// syntax: a separator of names, a comment, a colon, an assignment, an order-only bar or a
-// wildcard.
-bool make_escapes(char byte) {
-  return std::string_view(" #:=|*?[").find(byte) != std::string_view::npos;
-}
-
-// A name as make reads it in a rule. A run of backslashes before an escaped byte is doubled,
-// since make reads it as escaping backslashes; elsewhere make keeps a backslash as it is.
-std::string for_make(std::string_view name) {
-  std::string written;
-  std::size_t backslashes = 0;  // directly before this byte
-  for (char byte : name) {
-    if (byte == '$') {
-      written += "$$";
-    } else {
-      if (make_escapes(byte)) written.append(backslashes + 1, '\\');
-      written.push_back(byte);
-    }
-    backslashes = byte == '\\' ? backslashes + 1 : 0;
-  }
-  return written;
-}
-
-// A byte as a message shows it: never a line break, a '$' or a backslash, so that neither a
-// make comment nor a line of standard error can carry it into syntax.
-std::string shown_byte(char byte) {
-  switch (byte) {
-    case '\t':
-      return "a tab";
-    case '\n':
-      return "a line feed";
-    case '\r':
-      return "a carriage return";
-    case '$':
-      return "a dollar sign";
-    case '\\':
-      return "a backslash";
-    default:
-      break;
-  }
-  if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) return "a control byte";
-  return "'" + std::string(1, byte) + "'";
-}
-
-// A name as a message shows it, with '?' for the bytes shown_byte spells out.
-std::string shown_name(std::string_view name) {
-  std::string shown(name);
-  for (char& byte : shown) {
-    if (shown_byte(byte).front() != '\'') byte = '?';
-  }
-  return shown;
-}
-
-bool is_control(char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f; }
-
-// Where a name stands in a make rule: the page is the target; the source is also the word
-// that the recipe `vuq2html $<` hands to the shell, unquoted.
-enum class MakeRole { page, source, import };
-
-// Why make would not read the name back exactly, written as for_make writes it; empty when it
-// would.
-std::string why_make_misreads(std::string_view name, MakeRole role) {
-  for (std::size_t at = 0; at < name.size(); ++at) {
-    const char byte = name[at];
-    if (is_control(byte)) return "make cannot read " + shown_byte(byte) + " in a name";
-    if (byte == ';') return "make reads ';' as the start of a recipe";
-    if (byte == '\\' && at + 1 == name.size()) {
-      return "make reads a backslash at the end of a name as joining two lines";
-    }
-    if (role == MakeRole::page && (byte == '=' || byte == '%')) {
-      return "make cannot read " + shown_byte(byte) + " in the name of a target";
-    }
-    // Quotes, expansions, separators of commands, redirections, globs and braces.
-    if (role == MakeRole::source &&
-        std::string_view("\"'`$&|<>()*?[{}\\").find(byte) != std::string_view::npos) {
-      return "the shell of the recipe would read " + shown_byte(byte) + " in the source's name";
-    }
-  }
-  if (!name.empty() && name.front() == '~') return "make reads a leading '~' as a home folder";
-  if (role == MakeRole::source && !name.empty() && name.front() == '#') {
-    return "the shell of the recipe would read a leading '#' as a comment";
-  }
-  const std::size_t open = name.find('(');
-  if (open != std::string_view::npos && open > 0 && name.back() == ')') {
-    return "make reads 'name(member)' as a member of an archive";
-  }
-  return std::string();
-}
-
 // Everything one run keeps across its sources.
 class SiteCheck final : private LineWatcher {
  public:
@@ -266,7 +73,8 @@ class SiteCheck final : private LineWatcher {
         printer_(out),
         page_(page_limit),
         dry_run_(disk, page_),
-        local_files_(disk, pages_) {}
+        link_checks_(disk, pages_),
+        import_names_(disk) {}
 
   CheckOutcome run();
 
@@ -282,10 +90,6 @@ class SiteCheck final : private LineWatcher {
   void before_line(const SourceLine& line, std::size_t number) override;
   void after_line(const SourceLine& line, std::size_t number) override;
   void check_import(std::string_view source_path, std::size_t number, std::string_view text);
-  void check_import_name(std::string_view source_path, std::size_t number, std::size_t column,
-                         std::string_view name, bool found);
-  std::optional<std::string> spelling_on_disk(std::string_view name);
-  std::optional<std::string> find_spelling_on_disk(std::string_view name);
   void check_encoding(const ReadRecord& record);
   void check_links_inside_output();
   void emit(Finding finding);
@@ -306,20 +110,12 @@ class SiteCheck final : private LineWatcher {
   MemoryPage page_;
   DryRunFileSystem dry_run_;
   RunPages pages_;
-  LocalFiles local_files_;
+  LinkChecks link_checks_;
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   std::vector<Finding> findings_;        // of the source being checked
-  std::set<std::tuple<std::string, std::size_t, std::size_t, std::string>> shown_;
-  std::map<std::string, std::optional<std::string>> spellings_;  // by import name
-  // The names in each folder that a spelling was looked for in, each listed once a run: a
-  // site may import many names from one large folder.
-  struct Listing {
-    std::set<std::string> names;
-    std::map<std::string, std::string> by_lower_case;  // the first name of each
-  };
-  std::map<std::string, std::optional<Listing>> listings_;
-  const Listing* listing_of(const std::string& folder);
+  ShownOnce shown_;                      // findings that imported files bring
+  ImportNames import_names_;
   bool same_file_name(std::string_view a, std::string_view b) const {
     const NormalPath first = normalize_path(a, separators());
     const NormalPath second = normalize_path(b, separators());
@@ -361,7 +157,8 @@ void SiteCheck::flush_findings() {
     const bool from_import =
         finding.line > 0 && !page_files_.empty() && finding.path != page_files_.front();
     if (!from_import ||
-        shown_.emplace(finding.path, finding.line, finding.column, finding.message).second) {
+        shown_.first_time(finding.path + '\n' + std::to_string(finding.line) + '\n' +
+                          std::to_string(finding.column) + '\n' + finding.message)) {
       printer_.print(finding);
     }
   }
@@ -576,7 +373,7 @@ void SiteCheck::check_page(std::string_view source_path) {
   const std::string_view name = page_name;
   TracedPage traced{&page_, &origins_, &page_files_,
                     std::string(name.substr(0, name.rfind('/') + 1))};
-  check_page_links(traced, local_files_, findings_);
+  check_page_links(traced, link_checks_, findings_);
 }
 
 void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
@@ -670,7 +467,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
         line_finding(Check::import_not_found, source_path, number, column,
                      folder ? "'" + std::string(argument) + "' is a folder, not a file"
                             : "the file '" + std::string(argument) + "' is not there");
-    if (std::optional<std::string> spelling = spelling_on_disk(argument)) {
+    if (std::optional<std::string> spelling = import_names_.spelling_on_disk(argument)) {
       finding.notes.push_back("the name matches '" + *spelling +
                               "' only where letter case does not count");
     }
@@ -679,113 +476,8 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     emit(line_finding(Check::converter_error, source_path, number, column, quoted_report(*error)));
   }
   // Only a file that was read into the page can carry anything out of the site.
-  check_import_name(source_path, number, column, argument, opened && error == nullptr);
-}
-
-// The name as the disk spells it, when it is there only in another letter case.
-std::optional<std::string> SiteCheck::spelling_on_disk(std::string_view name) {
-  const std::string key(name);
-  auto known = spellings_.find(key);
-  if (known != spellings_.end()) return known->second;
-  std::optional<std::string> spelling = find_spelling_on_disk(name);
-  spellings_.emplace(key, spelling);
-  return spelling;
-}
-
-const SiteCheck::Listing* SiteCheck::listing_of(const std::string& folder) {
-  auto known = listings_.find(folder);
-  if (known == listings_.end()) {
-    Listing listing;
-    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
-      std::string lower(entry);
-      for (char& byte : lower) byte = ascii_lower(byte);
-      listing.by_lower_case.emplace(std::move(lower), std::string(entry));
-      listing.names.emplace(entry);
-    });
-    known = listings_
-                .emplace(folder, listed ? std::optional<Listing>(std::move(listing)) : std::nullopt)
-                .first;
-  }
-  return known->second ? &*known->second : nullptr;
-}
-
-std::optional<std::string> SiteCheck::find_spelling_on_disk(std::string_view name) {
-  std::string folder = ".";
-  std::string spelled;
-  bool differs = false;
-  bool lost = false;
-  bool first = true;
-  for_each_path_part(name, separators(), [&](std::string_view part) {
-    if (lost) return;
-    if (!first) spelled.push_back('/');
-    first = false;
-    if (part.empty() || part == "." || part == "..") {
-      spelled.append(part);
-      folder = joined_path(folder, part);
-      return;
-    }
-    const Listing* listing = listing_of(folder);
-    std::string match(part);
-    if (listing == nullptr) {
-      lost = true;
-    } else if (listing->names.count(match) == 0) {
-      for (char& byte : match) byte = ascii_lower(byte);
-      const auto any_case = listing->by_lower_case.find(match);
-      lost = any_case == listing->by_lower_case.end();
-      if (!lost) match = any_case->second;
-      differs = true;
-    }
-    spelled += match;
-    folder = joined_path(folder, match);
-  });
-  if (lost || !differs) return std::nullopt;
-  return spelled;
-}
-
-void SiteCheck::check_import_name(std::string_view source_path, std::size_t number,
-                                  std::size_t column, std::string_view name, bool found) {
-  const std::size_t first = name.find_first_not_of(" \t");
-  const std::size_t last = name.find_last_not_of(" \t");
-  if (first != 0 || last != name.size() - 1) {
-    emit(line_finding(
-        Check::import_blanks, source_path, number, column,
-        "the blanks around '" + std::string(name) + "' are part of the name the converter opens"));
-  }
-  const std::size_t backslash = name.find('\\');
-  if (backslash != std::string_view::npos) {
-    std::string forward(name);
-    std::replace(forward.begin(), forward.end(), '\\', '/');
-    Finding finding =
-        line_finding(Check::import_portability, source_path, number, column + backslash,
-                     "a backslash separates folders on Windows only");
-    finding.notes.push_back("write '" + forward + "', which works everywhere");
-    emit(std::move(finding));
-  } else if (found) {
-    if (std::optional<std::string> spelling = spelling_on_disk(name)) {
-      Finding finding = line_finding(Check::import_portability, source_path, number, column,
-                                     "'" + std::string(name) +
-                                         "' is found only where letter "
-                                         "case does not count (Windows, macOS)");
-      finding.notes.push_back("the disk spells it '" + *spelling + "'");
-      emit(std::move(finding));
-    }
-  }
-  // A file that is not there brings nothing into the page.
-  if (!found) return;
-  const std::string text(name);
-  std::string why;
-  if (is_absolute(text, disk_.path_rules())) {
-    why = "an absolute path";
-  } else if (!without_parent_steps(text, separators())) {
-    why = "a '..' above the site folder";
-  } else if (disk_.leads_outside(text, ".")) {
-    why = "a link that leads out of the site folder";
-  }
-  if (!why.empty()) {
-    emit(line_finding(Check::import_outside, source_path, number, column,
-                      "the import reads '" + text + "', outside the site folder (" + why +
-                          "): its text is published with the page"));
-  }
+  import_names_.check(argument, {source_path, number}, column, opened && error == nullptr,
+                      findings_);
 }
 
 void SiteCheck::check_encoding(const ReadRecord& record) {
@@ -846,32 +538,21 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
     leave_out_rule(page, rule_lost_);
     return;
   }
-  std::vector<std::pair<std::string_view, MakeRole>> names = {{page, MakeRole::page},
-                                                              {source_path, MakeRole::source}};
+  std::vector<MakeName> names = {{page, MakeRole::page}, {source_path, MakeRole::source}};
   std::set<std::string_view> named;
   for (const ReadRecord& record : dry_run_.reads()) {
     if (record.name != source_path && named.insert(record.name).second) {
-      names.emplace_back(record.name, MakeRole::import);
+      names.push_back({record.name, MakeRole::import});
     }
   }
-  // Where a backslash separates folders, it is written as the '/' that make and its shell read
-  // as one too, and that names the same file.
-  const std::string_view separators = disk_.path_rules().separators;
-  const bool backslash_separates = separators.find('\\') != std::string_view::npos;
-  std::string rule;
-  for (const auto& [given, role] : names) {
-    std::string name(given);
-    if (backslash_separates) std::replace(name.begin(), name.end(), '\\', '/');
-    const std::string why = why_make_misreads(name, role);
-    if (!why.empty()) {
-      leave_out_rule(page, why + ": " + shown_name(name));
-      return;
-    }
-    rule += rule.empty() ? for_make(name) + ":" : " " + for_make(name);
+  const MakeRule rule =
+      make_rule(names, disk_.path_rules().separators.find('\\') != std::string_view::npos);
+  if (!rule.why_left_out.empty()) {
+    leave_out_rule(page, rule.why_left_out);
+    return;
   }
-  rule.push_back('\n');
   rule_done_ = true;
-  if (!out_.write(rule)) output_failed_ = true;
+  if (!out_.write(rule.line)) output_failed_ = true;
 }
 
 void SiteCheck::note_lost(const std::string& what) {
@@ -908,114 +589,6 @@ CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            std::size_t page_limit) {
   return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit).run();
-}
-
-namespace {
-
-constexpr std::string_view kUsage =
-    "usage: vuq2html-check [--make-deps] SOURCE...\n"
-    "       vuq2html-check --help | --version\n";
-
-std::string help_text() {
-  std::string text(kUsage);
-  text +=
-      "\nConverts each source as vuq2html would, in memory, and reports what the converter\n"
-      "passes over in silence, one finding a line:\n"
-      "  path:line:column: warning: message [check]\n"
-      "then a summary line. Nothing is written to the disk.\n"
-      "\n"
-      "  --make-deps     print a make rule for each page instead: the page, its source and\n"
-      "                  the files it imports\n"
-      "  --help, -h, /?  show this text\n"
-      "  --version       show the version\n"
-      "  --              every argument after it is a source\n"
-      "\n"
-      "Exit status: 0 nothing found, 1 findings, 2 the check could not run or is incomplete\n"
-      "(a line on standard error says what is missing).\n"
-      "\nChecks:\n";
-  for (const CheckInfo& info : check_table()) {
-    std::string name(info.name);
-    name.resize(20, ' ');
-    text += "  " + name + std::string(info.what) + "\n";
-  }
-  return text;
-}
-
-void write_error(std::string_view text) {
-  static_cast<void>(platform::write_all(platform::kStandardError, text));
-}
-
-// Standard error, for the lines that say what a run could not do.
-class StandardError final : public ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    return platform::write_all(platform::kStandardError, bytes);
-  }
-};
-
-// A standard output that was closed now leads to the null device: what is written there is lost.
-int output_closed_error() {
-  write_error("vuq2html-check: standard output is closed\n");
-  return static_cast<int>(CheckOutcome::could_not_run);
-}
-
-// The help or the version, which counts only when it reached standard output.
-int show(ByteSink& console, const std::string& text, bool output_closed) {
-  if (output_closed) return output_closed_error();
-  if (console.write(text)) return static_cast<int>(CheckOutcome::clean);
-  write_error("vuq2html-check: standard output cannot be written\n");
-  return static_cast<int>(CheckOutcome::could_not_run);
-}
-
-int check_command_line(int argc, const char* const* argv, bool output_closed) {
-  StandardOutput console;
-  CheckMode mode = CheckMode::findings;
-  std::vector<const char*> sources;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    // "/?" asks for help as Windows programs are asked; no source is named so.
-    if (argument == "/?" && !options_end) {
-      return show(console, help_text(), output_closed);
-    }
-    if (options_end || argument.size() < 2 || argument[0] != '-' || argument == "-") {
-      sources.push_back(argv[i]);
-    } else if (argument == "--") {
-      options_end = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return show(console, help_text(), output_closed);
-    } else if (argument == "--version") {
-      return show(console, "vuq2html-check " VUQ_VERSION "\n", output_closed);
-    } else if (argument == "--make-deps") {
-      mode = CheckMode::make_rules;
-    } else {
-      write_error("vuq2html-check: unknown option " + std::string(argument) + " (try --help)\n");
-      return static_cast<int>(CheckOutcome::could_not_run);
-    }
-  }
-  if (sources.empty()) {
-    write_error("vuq2html-check: no source given (try --help)\n");
-    return static_cast<int>(CheckOutcome::could_not_run);
-  }
-  if (output_closed) return output_closed_error();
-  SystemFileSystem files;
-  FilesNotToRead not_to_read;
-  note_standard_files(files, not_to_read);
-  StandardError errors;
-  return static_cast<int>(
-      check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console, errors));
-}
-
-}  // namespace
-
-int run_check(int argc, const char* const* argv) {
-  const platform::ReopenedStandardFiles closed = platform::prepare_process();
-  try {
-    return check_command_line(argc, argv, closed.output);
-  } catch (const std::bad_alloc&) {
-    write_error("vuq2html-check: out of memory: the check is incomplete\n");
-    return static_cast<int>(CheckOutcome::could_not_run);
-  }
 }
 
 }  // namespace vuq

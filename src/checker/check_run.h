@@ -25,7 +25,4 @@ CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            std::size_t page_limit = MemoryPage::kLimit);
 
-// The whole check for a command line; the exit status.
-int run_check(int argc, const char* const* argv);
-
 }  // namespace vuq

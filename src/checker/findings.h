@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/channels.h"
@@ -57,6 +59,17 @@ struct Finding {
   std::size_t column = 0;
   std::string message;
   std::vector<std::string> notes;  // fixes, shown after the finding at the same place
+};
+
+// The findings shown so far, by a key that tells them apart: a finding that an imported file
+// brings into many pages is shown once. It grows with the findings shown, not with the pages.
+class ShownOnce {
+ public:
+  // True the first time it is asked for the key.
+  bool first_time(std::string key) { return shown_.insert(std::move(key)).second; }
+
+ private:
+  std::set<std::string> shown_;
 };
 
 // Writes findings the way compilers write diagnostics, which editors and CI already read:

@@ -1,4 +1,4 @@
-#include "checker/check_run.h"
+#include "checker/cli.h"
 
 #if defined(__MINGW32__)
 // The C runtime's start-up code expands wildcard patterns in the arguments, as the program's

@@ -36,7 +36,6 @@ bool LocalFiles::exists(const std::string& path) {
     const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);
     there = folder ? kind == PathKind::directory : kind != PathKind::missing;
   }
-  // A cache, not a record: a site's pictures are many, and each page names its own.
   if (known_.size() >= kMostKnown) known_.clear();
   known_.emplace(path, there);
   return there;
@@ -197,13 +196,13 @@ std::optional<std::string> find_nearby_fix(std::string_view url, std::string_vie
 
 // Many pages of a folder share a missing link: its fix is looked for once.
 std::optional<std::string> nearby_fix(std::string_view url, std::string_view folder,
-                                      LocalFiles& files) {
+                                      LinkChecks& checks) {
   std::string key(folder);
   key.push_back('\n');
   key.append(url);
-  if (const std::optional<std::string>* known = files.known_fix(key)) return *known;
-  std::optional<std::string> fix = find_nearby_fix(url, folder, files);
-  files.keep_fix(std::move(key), fix);
+  if (const std::optional<std::string>* known = checks.fixes.known(key)) return *known;
+  std::optional<std::string> fix = find_nearby_fix(url, folder, checks.files);
+  checks.fixes.keep(std::move(key), fix);
   return fix;
 }
 
@@ -226,13 +225,11 @@ struct Missing {
 };
 
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
-                         std::string_view folder, LocalFiles& files,
+                         std::string_view folder, LinkChecks& checks,
                          std::vector<Finding>& findings) {
   const std::string& path = (*page.files)[origin.file];
-  // A line of an imported file is the same in every page that imports it: its finding, once
-  // made for pages in one folder, needs no making again.
   if (origin.file != 0 && !origin.generated &&
-      !files.first_report(
+      !checks.reported.first_time(
           path + '\n' + std::to_string(origin.line) + '\n' +
           std::to_string(missing.first_offset -
                          page.page->line_start(page.page->line_at(missing.first_offset))) +
@@ -255,7 +252,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
     finding.message = "'" + missing.first_url + "' is not there: from " + std::string(folder) +
                       " it would be " + missing.first_path;
   }
-  if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, files)) {
+  if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
     finding.notes.push_back("'" + *fix +
                             "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
   }
@@ -264,7 +261,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
 
 }  // namespace
 
-void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Finding>& findings) {
+void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) {
   const MemoryPage& text = *page.page;
   PageUrls found = urls_of(text.text());
   std::string folder = page.folder;
@@ -279,7 +276,7 @@ void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Fin
   const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
   const auto flush = [&] {
     if (group != nullptr && missing.count > 0) {
-      add_missing_finding(page, *group, missing, folder, files, findings);
+      add_missing_finding(page, *group, missing, folder, checks, findings);
     }
     group = nullptr;
     missing = Missing{};
@@ -294,7 +291,7 @@ void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Fin
     group = &origin;
     ++missing.total;
     std::string resolved = resolve_relative(folder, path);
-    if (files.exists(resolved)) continue;
+    if (checks.files.exists(resolved)) continue;
     if (missing.count++ == 0) {
       missing.first_url = url.url;
       missing.first_path = std::move(resolved);

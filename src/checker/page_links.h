@@ -51,33 +51,50 @@ class RunPages {
   std::vector<std::uint64_t> hashes_;
 };
 
-// Whether the files that pages point at are there, each asked of the disk once. A page that the
-// run makes counts as there.
+// Whether the files that pages point at are there. A page that the run makes counts as there.
+// The answers are kept for the pages that follow, up to a bound, past which they are asked of
+// the disk again: a site's pictures are many, and each page names its own.
 class LocalFiles {
  public:
   LocalFiles(FileSystem& files, const RunPages& pages) : files_(files), pages_(pages) {}
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
   bool exists(const std::string& path);
-  // True the first time a finding is made under this key.
-  bool first_report(std::string key) { return reported_.insert(std::move(key)).second; }
-  // The fix found for a missing URL from a folder, by "folder\nurl"; none when not yet looked for.
-  const std::optional<std::string>* known_fix(const std::string& key) const {
-    auto known = fixes_.find(key);
-    return known == fixes_.end() ? nullptr : &known->second;
+
+ private:
+  static constexpr std::size_t kMostKnown = 4096;
+  FileSystem& files_;
+  const RunPages& pages_;
+  std::map<std::string, bool> known_;
+};
+
+// The fixes found for missing URLs, by the folder they are resolved from and the URL: the pages
+// of a folder share their missing links. Kept up to a bound, as LocalFiles keeps its answers.
+class NearbyFixes {
+ public:
+  // None when not yet looked for.
+  const std::optional<std::string>* known(const std::string& key) const {
+    auto found = fixes_.find(key);
+    return found == fixes_.end() ? nullptr : &found->second;
   }
-  void keep_fix(std::string key, std::optional<std::string> fix) {
+  void keep(std::string key, std::optional<std::string> fix) {
     if (fixes_.size() >= kMostKnown) fixes_.clear();
     fixes_.emplace(std::move(key), std::move(fix));
   }
 
  private:
-  // The answers kept at most, so that memory stays the same however many pages a site has.
   static constexpr std::size_t kMostKnown = 4096;
   std::map<std::string, std::optional<std::string>> fixes_;
-  std::set<std::string> reported_;
-  FileSystem& files_;
-  const RunPages& pages_;
-  std::map<std::string, bool> known_;
+};
+
+// What the link checks of a run keep from page to page.
+struct LinkChecks {
+  LinkChecks(FileSystem& disk, const RunPages& pages) : files(disk, pages) {}
+
+  LocalFiles files;
+  NearbyFixes fixes;
+  // A line of an imported file is the same in every page that imports it: its finding, once
+  // made for the pages of one folder, is not made again.
+  ShownOnce reported;
 };
 
 // A relative URL applied to a folder ("HTML/trips/"), as a browser resolves it, with "." and
@@ -90,6 +107,6 @@ bool local_path_of(std::string_view url, std::string& path);
 
 // Every local URL of the page checked against the disk: the links and pictures of a photo
 // directive as one finding for its line, the others one finding each.
-void check_page_links(const TracedPage& page, LocalFiles& files, std::vector<Finding>& findings);
+void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings);
 
 }  // namespace vuq

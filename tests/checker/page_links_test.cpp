@@ -70,9 +70,9 @@ class PageLinks : public ::testing::Test {
     origins.push_back(origin);
   }
   std::vector<Finding> check(const std::string& folder = "HTML/") {
-    LocalFiles local(disk, pages);
+    LinkChecks checks(disk, pages);
     std::vector<Finding> findings;
-    check_page_links({&page, &origins, &files, folder}, local, findings);
+    check_page_links({&page, &origins, &files, folder}, checks, findings);
     return findings;
   }
 

@@ -122,6 +122,7 @@ class MemoryFileSystem : public FileSystem {
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override {
     if (kind_of_path(name, true) != PathKind::directory) return false;
+    ++folders_listed;
     std::string folder = as_taken(name);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::string prefix = folder == "." ? "" : folder + "/";
@@ -139,6 +140,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<StandardFile, std::string> standard_files;
   // Those of the system the tests run on, unless a test plays another.
   PathRules rules{platform::path_separators(), platform::has_device_names()};
+  int folders_listed = 0;
   // What happened, in order: "read NAME", "write NAME", "close NAME".
   std::vector<std::string> steps;
   std::vector<std::string> made_directories;

@@ -1,0 +1,125 @@
+#include "checker/import_names.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "checker/page_names.h"
+#include "io/path_parts.h"
+
+namespace vuq {
+
+// The name as the disk spells it, when it is there only in another letter case.
+std::optional<std::string> ImportNames::spelling_on_disk(std::string_view name) {
+  const std::string key(name);
+  auto known = spellings_.find(key);
+  if (known != spellings_.end()) return known->second;
+  std::optional<std::string> spelling = find_spelling_on_disk(name);
+  spellings_.emplace(key, spelling);
+  return spelling;
+}
+
+const ImportNames::Listing* ImportNames::listing_of(const std::string& folder) {
+  auto known = listings_.find(folder);
+  if (known == listings_.end()) {
+    Listing listing;
+    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
+      std::string lower(entry);
+      for (char& byte : lower) byte = ascii_lower(byte);
+      listing.by_lower_case.emplace(std::move(lower), std::string(entry));
+      listing.names.emplace(entry);
+    });
+    known = listings_
+                .emplace(folder, listed ? std::optional<Listing>(std::move(listing)) : std::nullopt)
+                .first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
+
+std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view name) {
+  std::string folder = ".";
+  std::string spelled;
+  bool differs = false;
+  bool lost = false;
+  bool first = true;
+  for_each_path_part(name, disk_.path_rules().separators, [&](std::string_view part) {
+    if (lost) return;
+    if (!first) spelled.push_back('/');
+    first = false;
+    if (part.empty() || part == "." || part == "..") {
+      spelled.append(part);
+      folder = joined_path(folder, part);
+      return;
+    }
+    const Listing* listing = listing_of(folder);
+    std::string match(part);
+    if (listing == nullptr) {
+      lost = true;
+    } else if (listing->names.count(match) == 0) {
+      for (char& byte : match) byte = ascii_lower(byte);
+      const auto any_case = listing->by_lower_case.find(match);
+      lost = any_case == listing->by_lower_case.end();
+      if (!lost) match = any_case->second;
+      differs = true;
+    }
+    spelled += match;
+    folder = joined_path(folder, match);
+  });
+  if (lost || !differs) return std::nullopt;
+  return spelled;
+}
+
+void ImportNames::check(std::string_view name, const LinePlace& place, std::size_t column,
+                        bool found, std::vector<Finding>& findings) {
+  const auto at = [&](Check check, std::size_t at_column, std::string message) {
+    Finding finding;
+    finding.check = check;
+    finding.path = std::string(place.path);
+    finding.line = place.line;
+    finding.column = at_column;
+    finding.message = std::move(message);
+    return finding;
+  };
+  const std::size_t first = name.find_first_not_of(" \t");
+  const std::size_t last = name.find_last_not_of(" \t");
+  if (first != 0 || last != name.size() - 1) {
+    findings.push_back(at(
+        Check::import_blanks, column,
+        "the blanks around '" + std::string(name) + "' are part of the name the converter opens"));
+  }
+  const std::size_t backslash = name.find('\\');
+  if (backslash != std::string_view::npos) {
+    std::string forward(name);
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    Finding finding = at(Check::import_portability, column + backslash,
+                         "a backslash separates folders on Windows only");
+    finding.notes.push_back("write '" + forward + "', which works everywhere");
+    findings.push_back(std::move(finding));
+  } else if (found) {
+    if (std::optional<std::string> spelling = spelling_on_disk(name)) {
+      Finding finding = at(Check::import_portability, column,
+                           "'" + std::string(name) +
+                               "' is found only where letter "
+                               "case does not count (Windows, macOS)");
+      finding.notes.push_back("the disk spells it '" + *spelling + "'");
+      findings.push_back(std::move(finding));
+    }
+  }
+  // A file that is not there brings nothing into the page.
+  if (!found) return;
+  const std::string text(name);
+  std::string why;
+  if (is_absolute(text, disk_.path_rules())) {
+    why = "an absolute path";
+  } else if (!without_parent_steps(text, disk_.path_rules().separators)) {
+    why = "a '..' above the site folder";
+  } else if (disk_.leads_outside(text, ".")) {
+    why = "a link that leads out of the site folder";
+  }
+  if (!why.empty()) {
+    findings.push_back(at(Check::import_outside, column,
+                          "the import reads '" + text + "', outside the site folder (" + why +
+                              "): its text is published with the page"));
+  }
+}
+
+}  // namespace vuq
