@@ -117,6 +117,10 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
 
 int run_check(int argc, const char* const* argv) {
   const platform::ReopenedStandardFiles closed = platform::prepare_process();
+  if (!has_memory_to_start()) {
+    write_error("vuq2html-check: out of memory: nothing is checked\n");
+    return static_cast<int>(CheckOutcome::could_not_run);
+  }
   try {
     return check_command_line(argc, argv, closed.output);
   } catch (const std::bad_alloc&) {

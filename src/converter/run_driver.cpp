@@ -27,19 +27,18 @@ void report_out_of_memory(std::string_view source_path, Report& report) {
 }
 
 // A process that cannot allocate this much as the run starts is so short of memory that its
-// runtime could not set aside the room in which a failed allocation is thrown: any attempt at a
-// source could end the process, so none is made.
+// runtime could not set aside the room in which a failed allocation is thrown.
 constexpr std::size_t kLeastFreeMemory = std::size_t{64} * 1024;
 
-bool has_memory_for_sources() {
+}  // namespace
+
+bool has_memory_to_start() {
   // malloc, not new: even the nothrow new throws inside the runtime. The pointer is volatile so
   // that the compiler cannot drop the pair of calls as unused.
   void* volatile probe = std::malloc(kLeastFreeMemory);
   std::free(probe);
   return probe != nullptr;
 }
-
-}  // namespace
 
 void convert_source(std::string_view source_path, FileSystem& files,
                     const FilesNotToRead& not_to_read, Report& report, LineWatcher* watcher) {
@@ -95,7 +94,7 @@ void convert_source(std::string_view source_path, FileSystem& files,
 void convert_sources(SourcePaths sources, FileSystem& files, const FilesNotToRead& not_to_read,
                      Report& report) {
   report.begin_run();
-  const bool has_memory = has_memory_for_sources();
+  const bool has_memory = has_memory_to_start();
   for (std::size_t i = 0; i < sources.count; ++i) {
     const std::string_view source_path = sources.paths[i];
     if (!has_memory) {

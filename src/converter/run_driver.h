@@ -16,6 +16,10 @@ struct SourcePaths {
   std::size_t count;
 };
 
+// False when the process is so short of memory that its runtime could not set aside the room in
+// which a failed allocation is thrown: any work could then end the process, so none is started.
+bool has_memory_to_start();
+
 // Converts one source as the run does, from its "Converting File" line to its rule line: opens
 // it, places and opens its page, converts its lines and closes both, telling the report every
 // outcome. A watcher, where one is given, is told of each line as it is converted. Out of memory

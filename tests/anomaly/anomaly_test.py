@@ -29,10 +29,8 @@ With --checker the program is vuq2html-check, run on the same sites for findings
     when every finding of the run without a fault is printed or an error finding says what
     could not be read, and never after a write to standard output failed; with --make-deps,
     never exit 1;
-  - exit 2 only with a line on standard error saying what was lost, where it can be written.
-The one known exception: the checker may abort when an allocation fails outside the work on
-one source (an uncaught std::bad_alloc), which is to be mended; that abort is counted, and
-allowed for allocation failures only.
+  - exit 2 only with a line on standard error saying what was lost, where it can be written;
+  - never abort, whichever allocation fails.
 
 usage: anomaly_test.py PROGRAM FAULT_LIBRARY [--checker] [--jobs N] [--sanitized]
   --checker    PROGRAM is the checker
@@ -271,9 +269,8 @@ def check_checker_run(baseline, outcome, fault, expected, make_rules):
     _, descriptors, failed = parse_log(log_text)
     if descriptors != 0:
         problems.append("%d descriptors left open" % descriptors)
-    # The one known exception, to be mended: an allocation that fails outside the work on one
-    # source ends the checker with an uncaught std::bad_alloc.
-    if is_abort(status) and fault[0] == "malloc":
+    if is_abort(status):
+        problems.append("the run aborted")
         return problems, True
     lost_output = any(kind == "write" and descriptor == 1 for kind, descriptor, _ in failed)
     # A line for standard error that cannot be written is no line missing.
@@ -333,8 +330,7 @@ def main_checker(checker, library, kinds, jobs, sanitized):
             print("%s: %s" % (name, ", ".join("%d %s" % (counts[kind], kind) for kind in kinds)))
     for failure in sorted(failures):
         print(failure)
-    print("%d faulty runs, %d problems, %d aborts on a failed allocation (known)" % (
-        tried, len(failures), aborted))
+    print("%d faulty runs, %d problems, %d of them aborts" % (tried, len(failures), aborted))
     return 1 if failures else 0
 
 
