@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -24,10 +27,42 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+
+#ifdef SYS_openat2
+#include <linux/openat2.h>
+#endif
 #endif
 
 namespace vuq::platform {
+
+namespace {
+
+// The components of a relative name that a lookup takes, in order: empty and "." ones say
+// nothing and are left out.
+std::vector<std::string> lookup_parts(std::string_view name, std::string_view separators) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t end = name.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+// As many links as Linux follows in one lookup before it gives up on a loop.
+constexpr int kMostLinksFollowed = 40;
+
+void call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -294,10 +329,18 @@ void wait_for_reads(Descriptor descriptor) {
 
 namespace {
 
-// What the name is that could not be opened; asked only after a failure.
-WriteFailure why_not_opened(const std::string& path) {
-  struct stat facts {};
-  if (::lstat(path.c_str(), &facts) != 0) return WriteFailure::other;
+// O_NONBLOCK: a pipe either opens at once or fails for want of a reader, instead of waiting for
+// one; the regular files that are written take no notice of it.
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// O_PATH: a folder that may be passed through but not listed is held all the same.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH;
+#else
+constexpr int kFolderFlags = O_RDONLY;
+#endif
+
+WriteFailure why_not_opened(const struct stat& facts) {
   if (S_ISLNK(facts.st_mode)) return WriteFailure::link;
   if (S_ISREG(facts.st_mode) || S_ISDIR(facts.st_mode)) return WriteFailure::other;
   return WriteFailure::not_a_file;  // a pipe without a reader, a socket, a device
@@ -305,24 +348,212 @@ WriteFailure why_not_opened(const std::string& path) {
 
 }  // namespace
 
-// O_NONBLOCK: a pipe either opens at once or fails for want of a reader, instead of waiting for
-// one; the regular files that are written take no notice of it.
 WriteOpening open_for_writing(const std::string& path) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   const Descriptor descriptor =
-      retried_when_interrupted([&] { return ::open(path.c_str(), kFlags, 0666); });
+      retried_when_interrupted([&] { return ::open(path.c_str(), kWriteFlags, 0666); });
   if (descriptor >= 0) return {descriptor, WriteFailure::none};
-  return {kNoDescriptor, why_not_opened(path)};
+  struct stat facts {};
+  if (::lstat(path.c_str(), &facts) != 0) return {kNoDescriptor, WriteFailure::other};
+  return {kNoDescriptor, why_not_opened(facts)};
 }
 
-RealPath real_path(const std::string& path) {
-  const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
-                                                        std::free);
-  if (!resolved) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+Folder open_folder(const std::string& path) {
+  return retried_when_interrupted(
+      [&] { return ::open(path.c_str(), kFolderFlags | O_DIRECTORY | O_CLOEXEC); });
+}
+
+void close_folder(Folder folder) {
+  if (folder != kNoFolder) ::close(static_cast<int>(folder));
+}
+
+namespace {
+
+// The folders a walk has entered below the one it started from, which it never leaves: a ".."
+// goes back to the folder entered before, and above the first is outside.
+class FolderTrail {
+ public:
+  explicit FolderTrail(int start) : start_(start) {}
+  ~FolderTrail() {
+    for (int folder : entered_) ::close(folder);
   }
-  return {RealPath::Outcome::found, resolved.get()};
+  FolderTrail(const FolderTrail&) = delete;
+  FolderTrail& operator=(const FolderTrail&) = delete;
+
+  int current() const { return entered_.empty() ? start_ : entered_.back(); }
+  void enter(int folder) { entered_.push_back(folder); }
+  bool leave() {
+    if (entered_.empty()) return false;
+    ::close(entered_.back());
+    entered_.pop_back();
+    return true;
+  }
+
+ private:
+  int start_;
+  std::vector<int> entered_;
+};
+
+enum class WalkEnd { inside, outside, missing, failed };
+
+// The target of the link `name` in `folder`; none when the name is no link.
+std::optional<std::string> link_target(int folder, const std::string& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t size = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (size < 0) return std::nullopt;
+    if (static_cast<std::size_t>(size) < target.size()) {
+      target.resize(static_cast<std::size_t>(size));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// Follows `parts` from the trail's folder one component at a time, resolving each link here, so
+// that no name is looked up from anywhere but a folder already held. When `last_may_be_a_file`,
+// the last component may be something other than a folder, and the trail then ends at the folder
+// that holds it.
+WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_be_a_file,
+             const std::function<void()>& before_step) {
+  std::reverse(parts.begin(), parts.end());  // taken from the back
+  int links_followed = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      if (!trail.leave()) return WalkEnd::outside;
+      continue;
+    }
+    call(before_step);
+    const int folder = retried_when_interrupted([&] {
+      return ::openat(trail.current(), part.c_str(),
+                      kFolderFlags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (folder >= 0) {
+      trail.enter(folder);
+      continue;
+    }
+    if (errno == ENOENT) return WalkEnd::missing;
+    if (errno != ENOTDIR && errno != ELOOP) return WalkEnd::failed;
+    const std::optional<std::string> target = link_target(trail.current(), part);
+    if (!target) {
+      // Neither a folder nor a link: a file, which ends the walk or stands where a folder must.
+      return last_may_be_a_file && parts.empty() ? WalkEnd::inside : WalkEnd::missing;
+    }
+    if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+    if (target->empty() || target->front() == '/') return WalkEnd::outside;
+    std::vector<std::string> target_parts = lookup_parts(*target, "/");
+    parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
+  }
+  return WalkEnd::inside;
+}
+
+#ifdef SYS_openat2
+// The kernel's own lookup below a folder, which refuses a ".." or a link that would leave it;
+// none where the kernel lacks it (before Linux 5.6) or a sandbox forbids it.
+std::optional<int> kernel_open_beneath(int folder, const std::string& name, int flags) {
+  open_how how{};
+  how.flags = static_cast<unsigned int>(flags);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long opened = retried_when_interrupted(
+      [&] { return ::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how); });
+  // EAGAIN: a rename raced a "..", and the kernel could not be sure; the walk can.
+  if (opened < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == EAGAIN)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(opened);
+}
+#else
+std::optional<int> kernel_open_beneath(int, const std::string&, int) { return std::nullopt; }
+#endif
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string name;
+  for (const std::string& part : parts) {
+    if (!name.empty()) name.push_back('/');
+    name.append(part);
+  }
+  return name;
+}
+
+// Where the kernel's lookup of `parts` ended; none when it could not look.
+std::optional<WalkEnd> kernel_walk(FolderTrail& trail, const std::vector<std::string>& parts,
+                                   bool last_may_be_a_file) {
+  if (parts.empty()) return WalkEnd::inside;
+  const int flags = kFolderFlags | O_CLOEXEC | (last_may_be_a_file ? 0 : O_DIRECTORY);
+  const std::optional<int> opened = kernel_open_beneath(trail.current(), joined(parts), flags);
+  if (!opened) return std::nullopt;
+  if (*opened >= 0) {
+    // The folder is only needed to open the page in; a file that ends the lookup was all that
+    // was asked.
+    if (last_may_be_a_file) {
+      ::close(*opened);
+    } else {
+      trail.enter(*opened);
+    }
+    return WalkEnd::inside;
+  }
+  if (errno == EXDEV) return WalkEnd::outside;
+  if (errno == ENOENT || errno == ENOTDIR) return WalkEnd::missing;
+  return WalkEnd::failed;
+}
+
+WalkEnd walk_beneath(FolderTrail& trail, const std::vector<std::string>& parts,
+                     bool last_may_be_a_file, const BeneathLookup& lookup) {
+  if (lookup.kernel_may_resolve) {
+    call(lookup.before_step);
+    if (const std::optional<WalkEnd> end = kernel_walk(trail, parts, last_may_be_a_file)) {
+      return *end;
+    }
+  }
+  return walk(trail, parts, last_may_be_a_file, lookup.before_step);
+}
+
+// What the name in the folder is that could not be opened; asked only after a failure.
+WriteFailure why_not_opened(int folder, const std::string& name) {
+  struct stat facts {};
+  if (::fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return WriteFailure::other;
+  return why_not_opened(facts);
+}
+
+}  // namespace
+
+WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
+                                      const BeneathLookup& lookup) {
+  std::vector<std::string> parts = lookup_parts(below, "/");
+  if (parts.empty() || parts.back() == "..") return {};
+  const std::string name = std::move(parts.back());
+  parts.pop_back();
+  FolderTrail trail(static_cast<int>(folder));
+  switch (walk_beneath(trail, parts, false, lookup)) {
+    case WalkEnd::inside:
+      break;
+    case WalkEnd::outside:
+      return {kNoDescriptor, WriteFailure::outside};
+    case WalkEnd::missing:
+    case WalkEnd::failed:
+      return {};
+  }
+  // One component from a folder held open: nothing between can lead it elsewhere.
+  call(lookup.before_step);
+  const Descriptor descriptor = retried_when_interrupted(
+      [&] { return ::openat(trail.current(), name.c_str(), kWriteFlags, 0666); });
+  if (descriptor >= 0) return {descriptor, WriteFailure::none};
+  return {kNoDescriptor, why_not_opened(trail.current(), name)};
+}
+
+Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup) {
+  FolderTrail trail(static_cast<int>(folder));
+  switch (walk_beneath(trail, lookup_parts(below, "/"), true, lookup)) {
+    case WalkEnd::inside:
+      return Placement::inside;
+    case WalkEnd::missing:
+      return Placement::missing;
+    case WalkEnd::outside:
+    case WalkEnd::failed:
+      break;
+  }
+  return Placement::outside;
 }
 
 PathKind path_kind(const std::string& path, bool follow_link) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -187,6 +188,78 @@ TEST_F(SystemFiles, AReadOfAPipeWaitsForItsWriter) {
   EXPECT_EQ(pipe->read(buffer, sizeof buffer), 5);
   late.join();
   EXPECT_EQ(written, 5);
+}
+#endif
+
+TEST_F(SystemFiles, OpensAPageBelowTheRootOnceTheRootIsThere) {
+  EXPECT_EQ(files.open_below("HTML", "page.html").failure, WriteFailure::other);
+  files.make_directory("HTML");
+  std::filesystem::create_directory("HTML/docs");
+  EXPECT_TRUE(files.open_below("HTML", "page.html").file);
+  EXPECT_TRUE(files.open_below("HTML", "docs//./page.html").file);
+  EXPECT_EQ(files.open_below("HTML", "missing/page.html").failure, WriteFailure::other);
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/page.html"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/page.html"));
+}
+
+// A site folder deeper than the longest path the system resolves in one call: where the site
+// lies has no say in where its pages may go.
+TEST_F(SystemFiles, ASiteFolderOfAnyDepthPlacesItsPages) {
+  const std::string level(200, 'd');
+  std::vector<std::filesystem::path> entered;
+  std::size_t depth = std::filesystem::current_path().string().size();
+  // Made one level at a time from the level above: a name this long is not taken whole.
+  while (depth <= 5000) {
+    std::filesystem::create_directory(level);
+    std::filesystem::current_path(level);
+    entered.push_back(level);
+    depth += level.size() + 1;
+  }
+  std::filesystem::create_directories("HTML/docs");
+  std::filesystem::create_directory_symlink("docs", "HTML/inside");
+  testing::write_file("part.inc", "x");
+  EXPECT_TRUE(files.open_below("HTML", "docs/page.html").file);
+  EXPECT_TRUE(files.open_below("HTML", "inside/other.html").file);
+  EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
+  EXPECT_FALSE(files.leads_outside("HTML/inside", "HTML"));
+  EXPECT_FALSE(files.leads_outside("part.inc", "."));
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/page.html"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/other.html"));
+  // Taken down the way it was made: the tree is too deep to be removed by its whole names.
+  std::filesystem::remove_all("HTML");
+  std::filesystem::remove("part.inc");
+  while (!entered.empty()) {
+    std::filesystem::current_path("..");
+    std::filesystem::remove(entered.back());
+    entered.pop_back();
+  }
+}
+
+#ifndef _WIN32
+// Links are made here by the test itself; the site may hold them on any system.
+TEST_F(SystemFiles, AFolderSwappedForALinkBetweenTwoPagesLeadsTheSecondNowhere) {
+  std::filesystem::create_directories("HTML/trips");
+  std::filesystem::create_directory("victim");
+  testing::write_file("victim/c.html", "precious\n");
+  EXPECT_TRUE(files.open_below("HTML", "trips/a.html").file);
+  EXPECT_FALSE(files.leads_outside("HTML/trips", "HTML"));
+  std::filesystem::rename("HTML/trips", "HTML/trips-was");
+  std::filesystem::create_directory_symlink("../victim", "HTML/trips");
+  EXPECT_TRUE(files.leads_outside("HTML/trips", "HTML"));
+  EXPECT_EQ(files.open_below("HTML", "trips/c.html").failure, WriteFailure::outside);
+  EXPECT_EQ(testing::read_file("victim/c.html"), "precious\n");
+}
+
+TEST_F(SystemFiles, TheRootIsResolvedOnceWhenItIsFirstUsed) {
+  std::filesystem::create_directories("first");
+  std::filesystem::create_directories("second");
+  std::filesystem::create_directory_symlink("first", "public");
+  EXPECT_TRUE(files.open_below("public", "a.html").file);
+  std::filesystem::remove("public");
+  std::filesystem::create_directory_symlink("second", "public");
+  EXPECT_TRUE(files.open_below("public", "b.html").file);
+  EXPECT_TRUE(std::filesystem::is_regular_file("first/b.html"));
+  EXPECT_FALSE(std::filesystem::exists("second/b.html"));
 }
 #endif
 
