@@ -13,6 +13,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <winioctl.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -133,28 +135,276 @@ WriteOpening open_for_writing(const std::string& path) {
   return {descriptor, WriteFailure::none};
 }
 
-RealPath real_path(const std::string& path) {
-  // Any file or folder, opened for no access at all: only to ask for its name.
-  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+namespace {
+
+// The name as the system's wide calls take it; none where the bytes are no UTF-8, which is what
+// names are in this program's code page.
+std::optional<std::wstring> wide_name(std::string_view name) {
+  if (name.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                       static_cast<int>(name.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                          wide.data(), size) != size) {
+    return std::nullopt;
   }
-  const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closing(handle, CloseHandle);
-  RealPath result;
-  // The size asked first: a long path has no bound worth a buffer. The answer counts the final
-  // NUL on Windows, and not under wine, so one more byte serves both.
-  const DWORD size = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
-  if (size == 1) return result;
-  result.path.resize(size);
-  const DWORD written =
-      GetFinalPathNameByHandleA(handle, result.path.data(), size, FILE_NAME_NORMALIZED);
-  if (written == 0 || written >= size) return {};
-  result.path.resize(written);
-  result.outcome = RealPath::Outcome::found;
-  return result;
+  return wide;
+}
+
+HANDLE as_handle(Folder folder) { return reinterpret_cast<HANDLE>(folder); }
+
+// The system's statuses that say a name is not there.
+bool names_nothing(NTSTATUS status) {
+  constexpr auto kObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034UL);
+  constexpr auto kObjectPathNotFound = static_cast<NTSTATUS>(0xC000003AUL);
+  constexpr auto kNotADirectory = static_cast<NTSTATUS>(0xC0000103UL);
+  return status == kObjectNameNotFound || status == kObjectPathNotFound || status == kNotADirectory;
+}
+
+// Opens `name`, one component, in the folder `folder` and nowhere else: the system looks the name
+// up from that handle, not from a path that could be led elsewhere meanwhile.
+NTSTATUS open_in(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition,
+                 ULONG options, HANDLE& opened) {
+  UNICODE_STRING object_name;
+  object_name.Buffer = const_cast<PWSTR>(name.c_str());
+  object_name.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  object_name.MaximumLength = object_name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK status_block{};
+  opened = INVALID_HANDLE_VALUE;
+  const NTSTATUS status = NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &status_block,
+                                       nullptr, FILE_ATTRIBUTE_NORMAL, kShareAll, disposition,
+                                       options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (status < 0) opened = INVALID_HANDLE_VALUE;
+  return status;
+}
+
+bool same_file(HANDLE one, HANDLE other) {
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  return GetFileInformationByHandle(one, &first) && GetFileInformationByHandle(other, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// What a symbolic link's reparse data begins with; its names follow, in UTF-16.
+struct SymbolicLinkHeader {
+  DWORD tag;
+  WORD data_length;
+  WORD reserved;
+  WORD substitute_name_offset;  // in bytes, from the end of this header
+  WORD substitute_name_length;
+  WORD print_name_offset;
+  WORD print_name_length;
+  DWORD flags;
+};
+
+// The target of a symbolic link that names it relative to the link's folder; none for one that
+// names a whole path, and for a junction or a mount point, which always do.
+std::optional<std::string> relative_link_target(HANDLE link) {
+  std::vector<char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                       static_cast<DWORD>(data.size()), &size, nullptr) ||
+      size < sizeof(SymbolicLinkHeader)) {
+    return std::nullopt;
+  }
+  SymbolicLinkHeader header;
+  std::memcpy(&header, data.data(), sizeof header);
+  if (header.tag != IO_REPARSE_TAG_SYMLINK || (header.flags & SYMLINK_FLAG_RELATIVE) == 0) {
+    return std::nullopt;
+  }
+  const std::size_t start = sizeof header + header.substitute_name_offset;
+  if (start + header.substitute_name_length > size) return std::nullopt;
+  std::wstring wide(header.substitute_name_length / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), data.data() + start, wide.size() * sizeof(wchar_t));
+  if (wide.empty()) return std::string();
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string target(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), target.data(), length,
+                      nullptr, nullptr);
+  return target;
+}
+
+// The folders a walk has entered below the one it started from, which it never leaves: a ".."
+// goes back to the folder entered before, and above the first is outside.
+class FolderTrail {
+ public:
+  explicit FolderTrail(HANDLE start) : start_(start) {}
+  ~FolderTrail() {
+    for (HANDLE folder : entered_) CloseHandle(folder);
+  }
+  FolderTrail(const FolderTrail&) = delete;
+  FolderTrail& operator=(const FolderTrail&) = delete;
+
+  HANDLE current() const { return entered_.empty() ? start_ : entered_.back(); }
+  void enter(HANDLE folder) { entered_.push_back(folder); }
+  bool leave() {
+    if (entered_.empty()) return false;
+    CloseHandle(entered_.back());
+    entered_.pop_back();
+    return true;
+  }
+
+ private:
+  HANDLE start_;
+  std::vector<HANDLE> entered_;
+};
+
+enum class WalkEnd { inside, outside, missing, failed };
+
+// A reparse point that serves its file through its own handler (a file kept in the cloud, say),
+// opened again as usual; the same file, or none.
+HANDLE served_by_its_handler(HANDLE point, HANDLE folder, const std::wstring& name,
+                             ACCESS_MASK access, ULONG options) {
+  HANDLE served = INVALID_HANDLE_VALUE;
+  if (open_in(folder, name, access, FILE_OPEN, options, served) < 0) return INVALID_HANDLE_VALUE;
+  // The name may stand for another file by now, a link among them.
+  if (!same_file(point, served)) {
+    CloseHandle(served);
+    return INVALID_HANDLE_VALUE;
+  }
+  return served;
+}
+
+// Follows `parts` from the trail's folder one component at a time, each opened as itself from the
+// folder held before it. A symbolic link is resolved here, and only one that names its target
+// relative to itself is followed; a junction or a link that names a whole path leads outside.
+// When `last_may_be_a_file`, the last component may be other than a folder, and is not entered.
+WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_be_a_file,
+             const std::function<void()>& before_step) {
+  std::reverse(parts.begin(), parts.end());  // taken from the back
+  int links_followed = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      if (!trail.leave()) return WalkEnd::outside;
+      continue;
+    }
+    const std::optional<std::wstring> name = wide_name(part);
+    if (!name) return WalkEnd::missing;
+    const bool ends_at_a_file = last_may_be_a_file && parts.empty();
+    const ACCESS_MASK access = FILE_READ_ATTRIBUTES | (ends_at_a_file ? 0 : FILE_TRAVERSE);
+    const ULONG options = ends_at_a_file ? 0 : FILE_DIRECTORY_FILE;
+    call(before_step);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const NTSTATUS status = open_in(trail.current(), *name, access, FILE_OPEN,
+                                    options | FILE_OPEN_REPARSE_POINT, opened);
+    if (status < 0) return names_nothing(status) ? WalkEnd::missing : WalkEnd::failed;
+    if (const std::optional<DWORD> tag = reparse_tag(opened)) {
+      if (IsReparseTagNameSurrogate(*tag)) {
+        const std::optional<std::string> target = relative_link_target(opened);
+        CloseHandle(opened);
+        if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+        if (!target) return WalkEnd::outside;
+        std::vector<std::string> target_parts = lookup_parts(*target, path_separators());
+        parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
+        continue;
+      }
+      HANDLE served = served_by_its_handler(opened, trail.current(), *name, access, options);
+      CloseHandle(opened);
+      if (served == INVALID_HANDLE_VALUE) return WalkEnd::failed;
+      opened = served;
+    }
+    if (ends_at_a_file) {
+      CloseHandle(opened);
+    } else {
+      trail.enter(opened);
+    }
+  }
+  return WalkEnd::inside;
+}
+
+// The page itself, created when missing, opened as open_for_writing() opens one: a link is seen
+// for what it is, any other reparse point served by its own handler.
+WriteOpening open_page_in(HANDLE folder, const std::wstring& name) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  constexpr ULONG kPage = FILE_NON_DIRECTORY_FILE;
+  constexpr ACCESS_MASK kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+  if (open_in(folder, name, kAccess, FILE_OPEN_IF, kPage | FILE_OPEN_REPARSE_POINT, handle) < 0) {
+    return {kNoDescriptor, WriteFailure::other};
+  }
+  if (const std::optional<DWORD> tag = reparse_tag(handle)) {
+    if (IsReparseTagNameSurrogate(*tag)) {
+      CloseHandle(handle);
+      return {kNoDescriptor, WriteFailure::link};
+    }
+    HANDLE served = served_by_its_handler(handle, folder, name, kAccess, kPage);
+    CloseHandle(handle);
+    if (served == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
+    handle = served;
+  }
+  const Descriptor descriptor =
+      _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_TEXT);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return {kNoDescriptor, WriteFailure::other};
+  }
+  return {descriptor, WriteFailure::none};
+}
+
+}  // namespace
+
+Folder open_folder(const std::string& path) {
+  const std::optional<std::wstring> name = wide_name(path);
+  if (!name || name->empty()) return kNoFolder;
+  HANDLE handle =
+      CreateFileW(name->c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return kNoFolder;
+  BY_HANDLE_FILE_INFORMATION facts;
+  if (!GetFileInformationByHandle(handle, &facts) ||
+      (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(handle);
+    return kNoFolder;
+  }
+  return reinterpret_cast<Folder>(handle);
+}
+
+void close_folder(Folder folder) {
+  if (folder != kNoFolder) CloseHandle(as_handle(folder));
+}
+
+// The system has no lookup below a handle that refuses to leave it, so the walk always serves.
+WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
+                                      const BeneathLookup& lookup) {
+  std::vector<std::string> parts = lookup_parts(below, path_separators());
+  if (parts.empty() || parts.back() == "..") return {};
+  const std::optional<std::wstring> name = wide_name(parts.back());
+  if (!name) return {};
+  parts.pop_back();
+  FolderTrail trail(as_handle(folder));
+  switch (walk(trail, parts, false, lookup.before_step)) {
+    case WalkEnd::inside:
+      break;
+    case WalkEnd::outside:
+      return {kNoDescriptor, WriteFailure::outside};
+    case WalkEnd::missing:
+    case WalkEnd::failed:
+      return {};
+  }
+  call(lookup.before_step);
+  return open_page_in(trail.current(), *name);
+}
+
+Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup) {
+  FolderTrail trail(as_handle(folder));
+  switch (walk(trail, lookup_parts(below, path_separators()), true, lookup.before_step)) {
+    case WalkEnd::inside:
+      return Placement::inside;
+    case WalkEnd::missing:
+      return Placement::missing;
+    case WalkEnd::outside:
+    case WalkEnd::failed:
+      break;
+  }
+  return Placement::outside;
 }
 
 PathKind path_kind(const std::string& path, bool follow_link) {

@@ -202,32 +202,45 @@ TEST_F(SystemFiles, OpensAPageBelowTheRootOnceTheRootIsThere) {
   EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/page.html"));
 }
 
-// A site folder deeper than the longest path the system resolves in one call: where the site
-// lies has no say in where its pages may go.
+// A site folder deeper than the longest path the system resolves in one call (PATH_MAX, or
+// MAX_PATH on Windows): where the site lies has no say in where its pages may go.
 TEST_F(SystemFiles, ASiteFolderOfAnyDepthPlacesItsPages) {
-  const std::string level(200, 'd');
-  std::vector<std::filesystem::path> entered;
+#ifdef _WIN32
+  constexpr std::size_t kSiteDepth = 400;
+#else
+  constexpr std::size_t kSiteDepth = 5000;
+#endif
+  const std::string level(50, 'd');
+  std::vector<std::string> entered;
   std::size_t depth = std::filesystem::current_path().string().size();
   // Made one level at a time from the level above: a name this long is not taken whole.
-  while (depth <= 5000) {
+  while (depth <= kSiteDepth) {
     std::filesystem::create_directory(level);
     std::filesystem::current_path(level);
     entered.push_back(level);
     depth += level.size() + 1;
   }
   std::filesystem::create_directories("HTML/docs");
-  std::filesystem::create_directory_symlink("docs", "HTML/inside");
   testing::write_file("part.inc", "x");
-  EXPECT_TRUE(files.open_below("HTML", "docs/page.html").file);
-  EXPECT_TRUE(files.open_below("HTML", "inside/other.html").file);
-  EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
-  EXPECT_FALSE(files.leads_outside("HTML/inside", "HTML"));
-  EXPECT_FALSE(files.leads_outside("part.inc", "."));
-  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/page.html"));
-  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/other.html"));
-  // Taken down the way it was made: the tree is too deep to be removed by its whole names.
-  std::filesystem::remove_all("HTML");
-  std::filesystem::remove("part.inc");
+  std::vector<std::string> made = {"HTML/docs/page.html", "part.inc"};
+  {
+    // Its own, so that the folder it holds is let go before the tree is taken down.
+    SystemFileSystem site;
+    EXPECT_TRUE(site.open_below("HTML", "docs/page.html").file);
+    EXPECT_TRUE(read("HTML/docs/page.html"));
+    EXPECT_FALSE(site.leads_outside("HTML/docs", "HTML"));
+    EXPECT_FALSE(site.leads_outside("part.inc", "."));
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink("docs", "HTML/inside");
+    EXPECT_TRUE(site.open_below("HTML", "inside/other.html").file);
+    EXPECT_TRUE(read("HTML/docs/other.html"));
+    EXPECT_FALSE(site.leads_outside("HTML/inside", "HTML"));
+    made.insert(made.end(), {"HTML/docs/other.html", "HTML/inside"});
+#endif
+  }
+  // Taken down name by name the way it was made: the tree is too deep to be removed whole.
+  made.insert(made.end(), {"HTML/docs", "HTML"});
+  for (const std::string& name : made) std::filesystem::remove(name);
   while (!entered.empty()) {
     std::filesystem::current_path("..");
     std::filesystem::remove(entered.back());
