@@ -243,7 +243,15 @@ class FolderTrail {
   FolderTrail& operator=(const FolderTrail&) = delete;
 
   HANDLE current() const { return entered_.empty() ? start_ : entered_.back(); }
-  void enter(HANDLE folder) { entered_.push_back(folder); }
+  // Takes the folder over, closing it should there be no memory to keep it.
+  void enter(HANDLE folder) {
+    try {
+      entered_.push_back(folder);
+    } catch (...) {
+      CloseHandle(folder);
+      throw;
+    }
+  }
   bool leave() {
     if (entered_.empty()) return false;
     CloseHandle(entered_.back());
@@ -630,7 +638,15 @@ class FolderTrail {
   FolderTrail& operator=(const FolderTrail&) = delete;
 
   int current() const { return entered_.empty() ? start_ : entered_.back(); }
-  void enter(int folder) { entered_.push_back(folder); }
+  // Takes the folder over, closing it should there be no memory to keep it.
+  void enter(int folder) {
+    try {
+      entered_.push_back(folder);
+    } catch (...) {
+      ::close(folder);
+      throw;
+    }
+  }
   bool leave() {
     if (entered_.empty()) return false;
     ::close(entered_.back());
