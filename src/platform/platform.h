@@ -52,8 +52,8 @@ struct WriteOpening {
 WriteOpening open_for_writing(const std::string& path);
 bool truncate_file(Descriptor descriptor);
 
-// A folder held open, so that the names below it are looked up from it, and from nothing that a
-// name would be looked up again: a descriptor on POSIX, a handle on Windows.
+// A folder held open, so that names below it are looked up from the folder itself and never again
+// from its name: a descriptor on POSIX, a handle on Windows.
 using Folder = std::intptr_t;
 inline constexpr Folder kNoFolder = -1;
 
@@ -73,8 +73,9 @@ struct BeneathLookup {
 
 // Opens the file that `below` names inside `folder` as open_for_writing() does, its last component
 // never followed. A link on the way is followed, but only within the folder: one that leads above
-// it (by a "..", or to an absolute path) refuses the name as WriteFailure::outside. `below` is
-// relative to the folder; its empty and "." components are passed over.
+// it (by a "..", or to an absolute path, as a junction on Windows always names) refuses the name
+// as WriteFailure::outside. `below` is relative to the folder; its empty and "." components are
+// passed over.
 WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
                                       const BeneathLookup& lookup = {});
 
