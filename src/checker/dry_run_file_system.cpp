@@ -152,4 +152,13 @@ WritableOpening DryRunFileSystem::open_for_writing(const std::string& name) {
   return {std::make_unique<MemoryPageFile>(page_, info), WriteFailure::none};
 }
 
+WritableOpening DryRunFileSystem::open_below(const std::string& root, const std::string& below) {
+  const std::string name = root + "/" + below;
+  const std::size_t last = name.find_last_of(disk_.path_rules().separators);
+  if (last > root.size() && disk_.leads_outside(name.substr(0, last), root)) {
+    return {nullptr, WriteFailure::outside};
+  }
+  return open_for_writing(name);
+}
+
 }  // namespace vuq

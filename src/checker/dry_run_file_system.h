@@ -54,13 +54,15 @@ struct ReadRecord {
 
 // Reads the real files, each up to the page's limit, and writes nowhere: pages go to a MemoryPage,
 // the output directory is only noted as made. Opening a page answers as the disk would: refused
-// where the name is a link or no regular file, failing where its folder is missing.
+// where the name is a link or no regular file, or its folder leads out of the root it is named
+// below, failing where its folder is missing.
 class DryRunFileSystem final : public FileSystem {
  public:
   DryRunFileSystem(FileSystem& disk, MemoryPage& page) : disk_(disk), page_(page) {}
 
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
+  WritableOpening open_below(const std::string& root, const std::string& below) override;
   PathRules path_rules() const override { return disk_.path_rules(); }
   std::optional<FileInfo> standard_file_info(StandardFile file) override {
     return disk_.standard_file_info(file);

@@ -25,27 +25,16 @@ void report_page(OutcomeKind kind, std::string_view path, std::string_view sourc
   report.tell({kind, path, {source_path}});
 }
 
-// The folder below the output directory that a page goes into, named as the file system takes
-// it; none for a page in the output directory itself.
-std::optional<std::string> page_folder(std::string_view resolved_below,
-                                       std::string_view separators) {
-  const std::size_t last = resolved_below.find_last_of(separators);
-  if (last == std::string_view::npos) return std::nullopt;
-  std::string folder(kOutputDirectoryName);
-  folder.push_back('/');
-  folder.append(resolved_below.substr(0, last));
-  return folder;
-}
-
 // Opens the page, making the output directory and trying once more when a first attempt fails
 // for a reason that a missing directory could explain.
-WritableOpening open_page(const std::string& name, std::string_view source_path, FileSystem& files,
+WritableOpening open_page(const std::string& below, std::string_view source_path, FileSystem& files,
                           Report& report) {
-  WritableOpening opening = files.open_for_writing(name);
+  const std::string root(kOutputDirectoryName);
+  WritableOpening opening = files.open_below(root, below);
   if (!opening.file && opening.failure == WriteFailure::other) {
-    files.make_directory(std::string(kOutputDirectoryName));
+    files.make_directory(root);
     report.tell({OutcomeKind::output_directory_made, kOutputDirectoryName, {source_path}});
-    opening = files.open_for_writing(name);
+    opening = files.open_below(root, below);
   }
   return opening;
 }
@@ -71,18 +60,16 @@ std::optional<OpenedPage> open_output_file(std::string_view source_path, const F
     return std::nullopt;
   }
   // The output directory itself may be a link (to a web server's folder, say), but a folder
-  // below it that a site brought along may not lead the page anywhere else.
-  const std::optional<std::string> folder = page_folder(*resolved, rules.separators);
-  if (folder && files.leads_outside(*folder, std::string(kOutputDirectoryName))) {
-    report_page(OutcomeKind::page_outside, path, source_path, report);
-    return std::nullopt;
-  }
-  const std::string opened_name =
-      *resolved == below ? path : std::string(kOutputDirectoryName) + "/" + *resolved;
-  WritableOpening opening = open_page(opened_name, source_path, files, report);
+  // below it that a site brought along may not lead the page anywhere else; the page is looked up
+  // from the output directory in the one step that opens it, so that no folder can be swapped
+  // between a look and the open.
+  WritableOpening opening = open_page(*resolved, source_path, files, report);
   std::unique_ptr<WritableFile>& file = opening.file;
   if (!file) {
     switch (opening.failure) {
+      case WriteFailure::outside:
+        report_page(OutcomeKind::page_outside, path, source_path, report);
+        break;
       case WriteFailure::link:
         report_page(OutcomeKind::page_is_link, path, source_path, report);
         break;

@@ -39,18 +39,31 @@ class SystemWritableFile final : public WritableFile {
   OpenDescriptor file_;
 };
 
+// A folder held open for one lookup, closed however the lookup ends: it may run out of memory on
+// the way.
+struct HeldFolder {
+  explicit HeldFolder(platform::Folder held) : folder(held) {}
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder() {
+    if (folder != platform::kNoFolder) platform::close_folder(folder);
+  }
+  platform::Folder folder;
+};
+
 // The system takes a name up to its first NUL byte, which would open some other file.
 bool can_be_named(const std::string& name) { return name.find('\0') == std::string::npos; }
 
-// Whether a real path is the folder's own or one below it.
-bool lies_within(std::string_view path, std::string_view folder) {
-  if (path.substr(0, folder.size()) != folder) return false;
-  if (path.size() == folder.size()) return true;
+// The rest of `path` after root's name and a separator; the whole of a relative path when root is
+// "."; none when the path is not named below root.
+std::optional<std::string_view> name_below(std::string_view path, std::string_view root) {
   const std::string_view separators = platform::path_separators();
-  const bool folder_ends_with_separator =
-      !folder.empty() && separators.find(folder.back()) != std::string_view::npos;
-  return folder_ends_with_separator ||
-         separators.find(path[folder.size()]) != std::string_view::npos;
+  const bool absolute = !path.empty() && separators.find(path.front()) != std::string_view::npos;
+  if (root == ".") return absolute ? std::nullopt : std::optional<std::string_view>(path);
+  if (path.substr(0, root.size()) != root) return std::nullopt;
+  if (path.size() == root.size()) return std::string_view();
+  if (separators.find(path[root.size()]) == std::string_view::npos) return std::nullopt;
+  return path.substr(root.size() + 1);
 }
 
 }  // namespace
@@ -84,20 +97,33 @@ WritableOpening SystemFileSystem::open_for_writing(const std::string& name) {
   return {std::make_unique<SystemWritableFile>(std::move(*file)), WriteFailure::none};
 }
 
-bool SystemFileSystem::leads_outside(const std::string& folder, const std::string& root) {
-  using Outcome = platform::RealPath::Outcome;
-  auto key = std::make_pair(folder, root);
-  auto known = folders_outside_.find(key);
-  if (known != folders_outside_.end()) return known->second;
-  const platform::RealPath real_folder = platform::real_path(folder);
-  // Missing: opening a page in it fails on its own. It may be made later in the run, so the
-  // answer is not kept.
-  if (real_folder.outcome == Outcome::missing) return false;
-  const platform::RealPath real_root = platform::real_path(root);
-  if (real_folder.outcome != Outcome::found || real_root.outcome != Outcome::found) return true;
-  const bool outside = !lies_within(real_folder.path, real_root.path);
-  folders_outside_.emplace(std::move(key), outside);
-  return outside;
+SystemFileSystem::~SystemFileSystem() { platform::close_folder(held_root_); }
+
+WritableOpening SystemFileSystem::open_below(const std::string& root, const std::string& below) {
+  if (!can_be_named(root) || !can_be_named(below)) return {};
+  if (held_root_ == platform::kNoFolder || held_root_name_ != root) {
+    platform::close_folder(held_root_);
+    // A root that is missing now may be made before the next page: nothing is held for it.
+    held_root_ = platform::open_folder(root);
+    held_root_name_ = root;
+    if (held_root_ == platform::kNoFolder) return {};
+  }
+  const platform::WriteOpening opening =
+      platform::open_for_writing_beneath(held_root_, below, lookup_);
+  std::optional<OpenDescriptor> file = OpenDescriptor::adopt(opening.descriptor);
+  if (!file) return {nullptr, opening.failure};
+  return {std::make_unique<SystemWritableFile>(std::move(*file)), WriteFailure::none};
+}
+
+bool SystemFileSystem::leads_outside(const std::string& path, const std::string& root) {
+  if (!can_be_named(path) || !can_be_named(root)) return true;
+  const std::optional<std::string_view> below = name_below(path, root);
+  if (!below) return true;
+  const HeldFolder root_folder(platform::open_folder(root));
+  // A root that is missing holds nothing, so nothing named below it is there.
+  if (root_folder.folder == platform::kNoFolder) return false;
+  return platform::place_beneath(root_folder.folder, *below, lookup_) ==
+         platform::Placement::outside;
 }
 
 void SystemFileSystem::make_directory(const std::string& name) { platform::make_directory(name); }

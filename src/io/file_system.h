@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,10 +61,14 @@ class FileSystem {
   // Created when missing, not yet emptied. A name that is a link is not followed, and a pipe is
   // not waited for: each is refused, with its reason.
   virtual WritableOpening open_for_writing(const std::string& name) = 0;
-  // True when `folder`, named below `root`, lies outside root's real location once every link
-  // on its way is followed, and when a folder that is there cannot be told to lie inside; false
-  // when it is missing.
-  virtual bool leads_outside(const std::string& folder, const std::string& root) = 0;
+  // Opens, as open_for_writing does, the file named `below` inside the folder `root`. Every link
+  // on the way is followed, but none may lead out of root: such a name is refused as
+  // WriteFailure::outside. Root itself may be a link. `below` holds no "..".
+  virtual WritableOpening open_below(const std::string& root, const std::string& below) = 0;
+  // True when `path`, named below `root` (root's name, a separator, the rest; any relative name
+  // when root is "."), leads out of root once every link on its way is followed, the last too,
+  // and when a path that is there cannot be told to lie inside; false when it is missing.
+  virtual bool leads_outside(const std::string& path, const std::string& root) = 0;
   // Whether it worked shows when a file is next opened in it.
   virtual void make_directory(const std::string& name) = 0;
   // What the name stands for, asked without opening it; see platform::path_kind.
@@ -78,21 +81,33 @@ class FileSystem {
 // The operating system's files.
 class SystemFileSystem final : public FileSystem {
  public:
+  // How names below a held folder are looked up; a test may have the walk of components do what
+  // the kernel could, or act between its steps.
+  explicit SystemFileSystem(platform::BeneathLookup lookup = {}) : lookup_(std::move(lookup)) {}
+  ~SystemFileSystem() override;
+  SystemFileSystem(const SystemFileSystem&) = delete;
+  SystemFileSystem& operator=(const SystemFileSystem&) = delete;
+
   PathRules path_rules() const override {
     return {platform::path_separators(), platform::has_device_names()};
   }
   std::optional<FileInfo> standard_file_info(StandardFile file) override;
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
-  bool leads_outside(const std::string& folder, const std::string& root) override;
+  WritableOpening open_below(const std::string& root, const std::string& below) override;
+  bool leads_outside(const std::string& path, const std::string& root) override;
   void make_directory(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override;
 
  private:
-  // The answers found so far, by folder and root: a site has few folders and many pages.
-  std::map<std::pair<std::string, std::string>, bool> folders_outside_;
+  platform::BeneathLookup lookup_;
+  // The root of open_below, held from its first use to the end: a page named below it is looked
+  // up from the folder that was there then, whatever its name leads to later. Only the folder is
+  // kept, never an answer about a name.
+  std::string held_root_name_;
+  platform::Folder held_root_ = platform::kNoFolder;
 };
 
 }  // namespace vuq

@@ -4,12 +4,17 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <winioctl.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,10 +29,42 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+
+#ifdef SYS_openat2
+#include <linux/openat2.h>
+#endif
 #endif
 
 namespace vuq::platform {
+
+namespace {
+
+// The components of a relative name that a lookup takes, in order: empty and "." ones say
+// nothing and are left out.
+std::vector<std::string> lookup_parts(std::string_view name, std::string_view separators) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t end = name.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+// As many links as Linux follows in one lookup before it gives up on a loop.
+constexpr int kMostLinksFollowed = 40;
+
+void call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -98,28 +135,284 @@ WriteOpening open_for_writing(const std::string& path) {
   return {descriptor, WriteFailure::none};
 }
 
-RealPath real_path(const std::string& path) {
-  // Any file or folder, opened for no access at all: only to ask for its name.
-  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+namespace {
+
+// The name as the system's wide calls take it; none where the bytes are no UTF-8, which is what
+// names are in this program's code page.
+std::optional<std::wstring> wide_name(std::string_view name) {
+  if (name.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                       static_cast<int>(name.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                          wide.data(), size) != size) {
+    return std::nullopt;
   }
-  const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closing(handle, CloseHandle);
-  RealPath result;
-  // The size asked first: a long path has no bound worth a buffer. The answer counts the final
-  // NUL on Windows, and not under wine, so one more byte serves both.
-  const DWORD size = GetFinalPathNameByHandleA(handle, nullptr, 0, FILE_NAME_NORMALIZED) + 1;
-  if (size == 1) return result;
-  result.path.resize(size);
-  const DWORD written =
-      GetFinalPathNameByHandleA(handle, result.path.data(), size, FILE_NAME_NORMALIZED);
-  if (written == 0 || written >= size) return {};
-  result.path.resize(written);
-  result.outcome = RealPath::Outcome::found;
-  return result;
+  return wide;
+}
+
+HANDLE as_handle(Folder folder) { return reinterpret_cast<HANDLE>(folder); }
+
+// The system's statuses that say a name is not there.
+bool names_nothing(NTSTATUS status) {
+  constexpr auto kObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034UL);
+  constexpr auto kObjectPathNotFound = static_cast<NTSTATUS>(0xC000003AUL);
+  constexpr auto kNotADirectory = static_cast<NTSTATUS>(0xC0000103UL);
+  return status == kObjectNameNotFound || status == kObjectPathNotFound || status == kNotADirectory;
+}
+
+// Opens `name`, one component, in the folder `folder` and nowhere else: the system looks the name
+// up from that handle, not from a path that could be led elsewhere meanwhile.
+NTSTATUS open_in(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition,
+                 ULONG options, HANDLE& opened) {
+  UNICODE_STRING object_name;
+  object_name.Buffer = const_cast<PWSTR>(name.c_str());
+  object_name.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  object_name.MaximumLength = object_name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK status_block{};
+  opened = INVALID_HANDLE_VALUE;
+  const NTSTATUS status = NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &status_block,
+                                       nullptr, FILE_ATTRIBUTE_NORMAL, kShareAll, disposition,
+                                       options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (status < 0) opened = INVALID_HANDLE_VALUE;
+  return status;
+}
+
+bool same_file(HANDLE one, HANDLE other) {
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  return GetFileInformationByHandle(one, &first) && GetFileInformationByHandle(other, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// What a symbolic link's reparse data begins with; its names follow, in UTF-16.
+struct SymbolicLinkHeader {
+  DWORD tag;
+  WORD data_length;
+  WORD reserved;
+  WORD substitute_name_offset;  // in bytes, from the end of this header
+  WORD substitute_name_length;
+  WORD print_name_offset;
+  WORD print_name_length;
+  DWORD flags;
+};
+
+// The target of a symbolic link that names it relative to the link's folder; none for one that
+// names a whole path, and for a junction or a mount point, which always do.
+std::optional<std::string> relative_link_target(HANDLE link) {
+  std::vector<char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                       static_cast<DWORD>(data.size()), &size, nullptr) ||
+      size < sizeof(SymbolicLinkHeader)) {
+    return std::nullopt;
+  }
+  SymbolicLinkHeader header;
+  std::memcpy(&header, data.data(), sizeof header);
+  if (header.tag != IO_REPARSE_TAG_SYMLINK || (header.flags & SYMLINK_FLAG_RELATIVE) == 0) {
+    return std::nullopt;
+  }
+  const std::size_t start = sizeof header + header.substitute_name_offset;
+  if (start + header.substitute_name_length > size) return std::nullopt;
+  std::wstring wide(header.substitute_name_length / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), data.data() + start, wide.size() * sizeof(wchar_t));
+  if (wide.empty()) return std::string();
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string target(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), target.data(), length,
+                      nullptr, nullptr);
+  return target;
+}
+
+// The folders a walk has entered below the one it started from, which it never leaves: a ".."
+// goes back to the folder entered before, and above the first is outside.
+class FolderTrail {
+ public:
+  explicit FolderTrail(HANDLE start) : start_(start) {}
+  ~FolderTrail() {
+    for (HANDLE folder : entered_) CloseHandle(folder);
+  }
+  FolderTrail(const FolderTrail&) = delete;
+  FolderTrail& operator=(const FolderTrail&) = delete;
+
+  HANDLE current() const { return entered_.empty() ? start_ : entered_.back(); }
+  // Takes the folder over, closing it should there be no memory to keep it.
+  void enter(HANDLE folder) {
+    try {
+      entered_.push_back(folder);
+    } catch (...) {
+      CloseHandle(folder);
+      throw;
+    }
+  }
+  bool leave() {
+    if (entered_.empty()) return false;
+    CloseHandle(entered_.back());
+    entered_.pop_back();
+    return true;
+  }
+
+ private:
+  HANDLE start_;
+  std::vector<HANDLE> entered_;
+};
+
+enum class WalkEnd { inside, outside, missing, failed };
+
+// A reparse point that serves its file through its own handler (a file kept in the cloud, say),
+// opened again as usual; the same file, or none.
+HANDLE served_by_its_handler(HANDLE point, HANDLE folder, const std::wstring& name,
+                             ACCESS_MASK access, ULONG options) {
+  HANDLE served = INVALID_HANDLE_VALUE;
+  if (open_in(folder, name, access, FILE_OPEN, options, served) < 0) return INVALID_HANDLE_VALUE;
+  // The name may stand for another file by now, a link among them.
+  if (!same_file(point, served)) {
+    CloseHandle(served);
+    return INVALID_HANDLE_VALUE;
+  }
+  return served;
+}
+
+// Follows `parts` from the trail's folder one component at a time, each opened as itself from the
+// folder held before it. A symbolic link is resolved here, and only one that names its target
+// relative to itself is followed; a junction or a link that names a whole path leads outside.
+// When `last_may_be_a_file`, the last component may be other than a folder, and is not entered.
+WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_be_a_file,
+             const std::function<void()>& before_step) {
+  std::reverse(parts.begin(), parts.end());  // taken from the back
+  int links_followed = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      if (!trail.leave()) return WalkEnd::outside;
+      continue;
+    }
+    const std::optional<std::wstring> name = wide_name(part);
+    if (!name) return WalkEnd::missing;
+    const bool ends_at_a_file = last_may_be_a_file && parts.empty();
+    const ACCESS_MASK access = FILE_READ_ATTRIBUTES | (ends_at_a_file ? 0 : FILE_TRAVERSE);
+    const ULONG options = ends_at_a_file ? 0 : FILE_DIRECTORY_FILE;
+    call(before_step);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const NTSTATUS status = open_in(trail.current(), *name, access, FILE_OPEN,
+                                    options | FILE_OPEN_REPARSE_POINT, opened);
+    if (status < 0) return names_nothing(status) ? WalkEnd::missing : WalkEnd::failed;
+    if (const std::optional<DWORD> tag = reparse_tag(opened)) {
+      if (IsReparseTagNameSurrogate(*tag)) {
+        const std::optional<std::string> target = relative_link_target(opened);
+        CloseHandle(opened);
+        if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+        if (!target) return WalkEnd::outside;
+        std::vector<std::string> target_parts = lookup_parts(*target, path_separators());
+        parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
+        continue;
+      }
+      HANDLE served = served_by_its_handler(opened, trail.current(), *name, access, options);
+      CloseHandle(opened);
+      if (served == INVALID_HANDLE_VALUE) return WalkEnd::failed;
+      opened = served;
+    }
+    if (ends_at_a_file) {
+      CloseHandle(opened);
+    } else {
+      trail.enter(opened);
+    }
+  }
+  return WalkEnd::inside;
+}
+
+// The page itself, created when missing, opened as open_for_writing() opens one: a link is seen
+// for what it is, any other reparse point served by its own handler.
+WriteOpening open_page_in(HANDLE folder, const std::wstring& name) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  constexpr ULONG kPage = FILE_NON_DIRECTORY_FILE;
+  constexpr ACCESS_MASK kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+  if (open_in(folder, name, kAccess, FILE_OPEN_IF, kPage | FILE_OPEN_REPARSE_POINT, handle) < 0) {
+    return {kNoDescriptor, WriteFailure::other};
+  }
+  if (const std::optional<DWORD> tag = reparse_tag(handle)) {
+    if (IsReparseTagNameSurrogate(*tag)) {
+      CloseHandle(handle);
+      return {kNoDescriptor, WriteFailure::link};
+    }
+    HANDLE served = served_by_its_handler(handle, folder, name, kAccess, kPage);
+    CloseHandle(handle);
+    if (served == INVALID_HANDLE_VALUE) return {kNoDescriptor, WriteFailure::other};
+    handle = served;
+  }
+  const Descriptor descriptor =
+      _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_TEXT);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return {kNoDescriptor, WriteFailure::other};
+  }
+  return {descriptor, WriteFailure::none};
+}
+
+}  // namespace
+
+Folder open_folder(const std::string& path) {
+  const std::optional<std::wstring> name = wide_name(path);
+  if (!name || name->empty()) return kNoFolder;
+  HANDLE handle =
+      CreateFileW(name->c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return kNoFolder;
+  BY_HANDLE_FILE_INFORMATION facts;
+  if (!GetFileInformationByHandle(handle, &facts) ||
+      (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(handle);
+    return kNoFolder;
+  }
+  return reinterpret_cast<Folder>(handle);
+}
+
+void close_folder(Folder folder) {
+  if (folder != kNoFolder) CloseHandle(as_handle(folder));
+}
+
+// The system has no lookup below a handle that refuses to leave it, so the walk always serves.
+WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
+                                      const BeneathLookup& lookup) {
+  std::vector<std::string> parts = lookup_parts(below, path_separators());
+  if (parts.empty() || parts.back() == "..") return {};
+  const std::optional<std::wstring> name = wide_name(parts.back());
+  if (!name) return {};
+  parts.pop_back();
+  FolderTrail trail(as_handle(folder));
+  switch (walk(trail, parts, false, lookup.before_step)) {
+    case WalkEnd::inside:
+      break;
+    case WalkEnd::outside:
+      return {kNoDescriptor, WriteFailure::outside};
+    case WalkEnd::missing:
+    case WalkEnd::failed:
+      return {};
+  }
+  call(lookup.before_step);
+  return open_page_in(trail.current(), *name);
+}
+
+Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup) {
+  FolderTrail trail(as_handle(folder));
+  switch (walk(trail, lookup_parts(below, path_separators()), true, lookup.before_step)) {
+    case WalkEnd::inside:
+      return Placement::inside;
+    case WalkEnd::missing:
+      return Placement::missing;
+    case WalkEnd::outside:
+    case WalkEnd::failed:
+      break;
+  }
+  return Placement::outside;
 }
 
 PathKind path_kind(const std::string& path, bool follow_link) {
@@ -297,10 +590,18 @@ void wait_for_reads(Descriptor descriptor) {
 
 namespace {
 
-// What the name is that could not be opened; asked only after a failure.
-WriteFailure why_not_opened(const std::string& path) {
-  struct stat facts {};
-  if (::lstat(path.c_str(), &facts) != 0) return WriteFailure::other;
+// O_NONBLOCK: a pipe either opens at once or fails for want of a reader, instead of waiting for
+// one; the regular files that are written take no notice of it.
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// O_PATH: a folder that may be passed through but not listed is held all the same.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH;
+#else
+constexpr int kFolderFlags = O_RDONLY;
+#endif
+
+WriteFailure why_not_opened(const struct stat& facts) {
   if (S_ISLNK(facts.st_mode)) return WriteFailure::link;
   if (S_ISREG(facts.st_mode) || S_ISDIR(facts.st_mode)) return WriteFailure::other;
   return WriteFailure::not_a_file;  // a pipe without a reader, a socket, a device
@@ -308,24 +609,220 @@ WriteFailure why_not_opened(const std::string& path) {
 
 }  // namespace
 
-// O_NONBLOCK: a pipe either opens at once or fails for want of a reader, instead of waiting for
-// one; the regular files that are written take no notice of it.
 WriteOpening open_for_writing(const std::string& path) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   const Descriptor descriptor =
-      retried_when_interrupted([&] { return ::open(path.c_str(), kFlags, 0666); });
+      retried_when_interrupted([&] { return ::open(path.c_str(), kWriteFlags, 0666); });
   if (descriptor >= 0) return {descriptor, WriteFailure::none};
-  return {kNoDescriptor, why_not_opened(path)};
+  struct stat facts {};
+  if (::lstat(path.c_str(), &facts) != 0) return {kNoDescriptor, WriteFailure::other};
+  return {kNoDescriptor, why_not_opened(facts)};
 }
 
-RealPath real_path(const std::string& path) {
-  const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
-                                                        std::free);
-  if (!resolved) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    return {missing ? RealPath::Outcome::missing : RealPath::Outcome::unknown, {}};
+Folder open_folder(const std::string& path) {
+  return retried_when_interrupted(
+      [&] { return ::open(path.c_str(), kFolderFlags | O_DIRECTORY | O_CLOEXEC); });
+}
+
+void close_folder(Folder folder) {
+  if (folder != kNoFolder) ::close(static_cast<int>(folder));
+}
+
+namespace {
+
+// The folders a walk has entered below the one it started from, which it never leaves: a ".."
+// goes back to the folder entered before, and above the first is outside.
+class FolderTrail {
+ public:
+  explicit FolderTrail(int start) : start_(start) {}
+  ~FolderTrail() {
+    for (int folder : entered_) ::close(folder);
   }
-  return {RealPath::Outcome::found, resolved.get()};
+  FolderTrail(const FolderTrail&) = delete;
+  FolderTrail& operator=(const FolderTrail&) = delete;
+
+  int current() const { return entered_.empty() ? start_ : entered_.back(); }
+  // Takes the folder over, closing it should there be no memory to keep it.
+  void enter(int folder) {
+    try {
+      entered_.push_back(folder);
+    } catch (...) {
+      ::close(folder);
+      throw;
+    }
+  }
+  bool leave() {
+    if (entered_.empty()) return false;
+    ::close(entered_.back());
+    entered_.pop_back();
+    return true;
+  }
+
+ private:
+  int start_;
+  std::vector<int> entered_;
+};
+
+enum class WalkEnd { inside, outside, missing, failed };
+
+// The target of the link `name` in `folder`; none when the name is no link.
+std::optional<std::string> link_target(int folder, const std::string& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t size = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (size < 0) return std::nullopt;
+    if (static_cast<std::size_t>(size) < target.size()) {
+      target.resize(static_cast<std::size_t>(size));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// Follows `parts` from the trail's folder one component at a time, resolving each link here, so
+// that no name is looked up from anywhere but a folder already held. When `last_may_be_a_file`,
+// the last component may be something other than a folder, and the trail then ends at the folder
+// that holds it.
+WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_be_a_file,
+             const std::function<void()>& before_step) {
+  std::reverse(parts.begin(), parts.end());  // taken from the back
+  int links_followed = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      if (!trail.leave()) return WalkEnd::outside;
+      continue;
+    }
+    call(before_step);
+    const int folder = retried_when_interrupted([&] {
+      return ::openat(trail.current(), part.c_str(),
+                      kFolderFlags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (folder >= 0) {
+      trail.enter(folder);
+      continue;
+    }
+    if (errno == ENOENT) return WalkEnd::missing;
+    if (errno != ENOTDIR && errno != ELOOP) return WalkEnd::failed;
+    const std::optional<std::string> target = link_target(trail.current(), part);
+    if (!target) {
+      // Neither a folder nor a link: a file, which ends the walk or stands where a folder must.
+      return last_may_be_a_file && parts.empty() ? WalkEnd::inside : WalkEnd::missing;
+    }
+    if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+    if (target->empty() || target->front() == '/') return WalkEnd::outside;
+    std::vector<std::string> target_parts = lookup_parts(*target, "/");
+    parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
+  }
+  return WalkEnd::inside;
+}
+
+#ifdef SYS_openat2
+// The kernel's own lookup below a folder, which refuses a ".." or a link that would leave it;
+// none where the kernel lacks it (before Linux 5.6) or a sandbox forbids it.
+std::optional<int> kernel_open_beneath(int folder, const std::string& name, int flags) {
+  open_how how{};
+  how.flags = static_cast<unsigned int>(flags);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long opened = retried_when_interrupted(
+      [&] { return ::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how); });
+  // EAGAIN: a rename raced a "..", and the kernel could not be sure; the walk can.
+  if (opened < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == EAGAIN)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(opened);
+}
+#else
+std::optional<int> kernel_open_beneath(int, const std::string&, int) { return std::nullopt; }
+#endif
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string name;
+  for (const std::string& part : parts) {
+    if (!name.empty()) name.push_back('/');
+    name.append(part);
+  }
+  return name;
+}
+
+// Where the kernel's lookup of `parts` ended; none when it could not look.
+std::optional<WalkEnd> kernel_walk(FolderTrail& trail, const std::vector<std::string>& parts,
+                                   bool last_may_be_a_file) {
+  if (parts.empty()) return WalkEnd::inside;
+  const int flags = kFolderFlags | O_CLOEXEC | (last_may_be_a_file ? 0 : O_DIRECTORY);
+  const std::optional<int> opened = kernel_open_beneath(trail.current(), joined(parts), flags);
+  if (!opened) return std::nullopt;
+  if (*opened >= 0) {
+    // The folder is only needed to open the page in; a file that ends the lookup was all that
+    // was asked.
+    if (last_may_be_a_file) {
+      ::close(*opened);
+    } else {
+      trail.enter(*opened);
+    }
+    return WalkEnd::inside;
+  }
+  if (errno == EXDEV) return WalkEnd::outside;
+  if (errno == ENOENT || errno == ENOTDIR) return WalkEnd::missing;
+  return WalkEnd::failed;
+}
+
+WalkEnd walk_beneath(FolderTrail& trail, const std::vector<std::string>& parts,
+                     bool last_may_be_a_file, const BeneathLookup& lookup) {
+  if (lookup.kernel_may_resolve) {
+    call(lookup.before_step);
+    if (const std::optional<WalkEnd> end = kernel_walk(trail, parts, last_may_be_a_file)) {
+      return *end;
+    }
+  }
+  return walk(trail, parts, last_may_be_a_file, lookup.before_step);
+}
+
+// What the name in the folder is that could not be opened; asked only after a failure.
+WriteFailure why_not_opened(int folder, const std::string& name) {
+  struct stat facts {};
+  if (::fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return WriteFailure::other;
+  return why_not_opened(facts);
+}
+
+}  // namespace
+
+WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
+                                      const BeneathLookup& lookup) {
+  std::vector<std::string> parts = lookup_parts(below, "/");
+  if (parts.empty() || parts.back() == "..") return {};
+  const std::string name = std::move(parts.back());
+  parts.pop_back();
+  FolderTrail trail(static_cast<int>(folder));
+  switch (walk_beneath(trail, parts, false, lookup)) {
+    case WalkEnd::inside:
+      break;
+    case WalkEnd::outside:
+      return {kNoDescriptor, WriteFailure::outside};
+    case WalkEnd::missing:
+    case WalkEnd::failed:
+      return {};
+  }
+  // One component from a folder held open: nothing between can lead it elsewhere.
+  call(lookup.before_step);
+  const Descriptor descriptor = retried_when_interrupted(
+      [&] { return ::openat(trail.current(), name.c_str(), kWriteFlags, 0666); });
+  if (descriptor >= 0) return {descriptor, WriteFailure::none};
+  return {kNoDescriptor, why_not_opened(trail.current(), name)};
+}
+
+Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup) {
+  FolderTrail trail(static_cast<int>(folder));
+  switch (walk_beneath(trail, lookup_parts(below, "/"), true, lookup)) {
+    case WalkEnd::inside:
+      return Placement::inside;
+    case WalkEnd::missing:
+      return Placement::missing;
+    case WalkEnd::outside:
+    case WalkEnd::failed:
+      break;
+  }
+  return Placement::outside;
 }
 
 PathKind path_kind(const std::string& path, bool follow_link) {

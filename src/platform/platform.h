@@ -14,9 +14,9 @@
 namespace vuq {
 
 // Why a file was not opened for writing. Most reasons are alike to the program (a folder that is
-// missing, no permission); a name that is a link, or a file that is no regular one, is refused
-// for what it is.
-enum class WriteFailure { none, other, link, not_a_file };
+// missing, no permission); a name that is a link, a file that is no regular one, or a folder on
+// the way that leads out of the folder the name was given below, is refused for what it is.
+enum class WriteFailure { none, other, link, not_a_file, outside };
 
 // What a name stands for on the disk.
 enum class PathKind { missing, file, directory, link, other };
@@ -52,14 +52,37 @@ struct WriteOpening {
 WriteOpening open_for_writing(const std::string& path);
 bool truncate_file(Descriptor descriptor);
 
-struct RealPath {
-  enum class Outcome { found, missing, unknown };
-  Outcome outcome = Outcome::unknown;  // unknown: the path is there, but could not be resolved
-  std::string path;                    // when found
+// A folder held open, so that names below it are looked up from the folder itself and never again
+// from its name: a descriptor on POSIX, a handle on Windows.
+using Folder = std::intptr_t;
+inline constexpr Folder kNoFolder = -1;
+
+// The folder, every link on its way followed, its own name too; kNoFolder when it cannot be
+// opened.
+Folder open_folder(const std::string& path);
+void close_folder(Folder folder);
+
+// How a name below a held folder is looked up.
+struct BeneathLookup {
+  // False: one component at a time, as where the kernel cannot look a name up below a folder.
+  bool kernel_may_resolve = true;
+  // Called before each step of the lookup: where a test changes the folders, as another program
+  // may at any time.
+  std::function<void()> before_step;
 };
 
-// The path with every link followed and every "." and ".." applied, as the system names it.
-RealPath real_path(const std::string& path);
+// Opens the file that `below` names inside `folder` as open_for_writing() does, its last component
+// never followed. A link on the way is followed, but only within the folder: one that leads above
+// it (by a "..", or to an absolute path, as a junction on Windows always names) refuses the name
+// as WriteFailure::outside. `below` is relative to the folder; its empty and "." components are
+// passed over.
+WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
+                                      const BeneathLookup& lookup = {});
+
+// Where `below` leads from the folder, every link on its way followed, the last too; by the same
+// rule as open_for_writing_beneath(). Outside also when the system cannot tell.
+enum class Placement { inside, outside, missing };
+Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup = {});
 
 // What the system says about an open file.
 struct FileFacts {

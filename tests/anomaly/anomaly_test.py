@@ -222,9 +222,10 @@ def check_run(baseline, outcome, fault, expected):
             if not nothing_lost and not any(line.startswith(b"ERROR") for line in lines):
                 problems.append("a failed mkdir of %s is not reported" % path)
             continue
-        # Closing a file that was only read loses nothing; an open that fails once may be
-        # tried again and succeed.
-        if (kind == "close" and not path.startswith("HTML")) or (kind == "open" and nothing_lost):
+        # Closing a file that was only read, or a folder held to open pages in, loses nothing;
+        # an open that fails once may be tried again and succeed.
+        closes_no_page = not path.startswith("HTML") or tree.get(path, ("",))[0] == "dir"
+        if (kind == "close" and closes_no_page) or (kind == "open" and nothing_lost):
             continue
         if path not in ("-", "/dev/null") and descriptor != 1 and not reported(report, path):
             problems.append("a failed %s of %s is not reported" % (kind, path))

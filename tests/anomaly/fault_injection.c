@@ -2,7 +2,10 @@
  * program (LD_PRELOAD), it counts the calls of one kind and fails the Nth of them, or the Nth
  * and every later one, with a chosen error. The program itself is the one users run.
  *
- *   VUQ_FAULT_CALL     open, read, write, close, fstat, ftruncate, mkdir or malloc
+ *   VUQ_FAULT_CALL     open, read, write, close, fstat, ftruncate, mkdir or malloc; "open"
+ *                      counts open, openat and the openat2 system call alike, and a name
+ *                      opened below a descriptor is noted as the descriptor's path, a "/" and
+ *                      the name
  *   VUQ_FAULT_AT       N: the first call to fail, counting from 1; 0 or unset fails none
  *   VUQ_FAULT_ERROR    an errno name (EINTR, EIO, ENOSPC, EMFILE, ENOMEM), or "short" (a read
  *                      or write that moves half the bytes) or "zero" (a write that moves none)
@@ -24,6 +27,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -107,6 +111,74 @@ int open(const char* path, int flags, ...) {
     snprintf(paths[descriptor], sizeof paths[0], "%s", path);
   }
   return descriptor;
+}
+
+/* The path of `path` opened below `folder`, as the log names it. */
+static void name_below(int folder, const char* path, char* named, size_t size) {
+  const int known = folder >= 0 && folder < kMostDescriptors && paths[folder][0];
+  if (path[0] == '/' || !known) {
+    snprintf(named, size, "%s", path);
+  } else {
+    snprintf(named, size, "%s/%s", paths[folder], path);
+  }
+}
+
+/* Whether this open is to fail; notes the failure. */
+static int open_fails(const char* named) {
+  if (!should_fail("open")) return 0;
+  if (failure_count < kMostFailures) {
+    snprintf(failures[failure_count++], sizeof failures[0], "failed open -1 %s", named);
+  }
+  errno = fault_error;
+  return 1;
+}
+
+static void note_opened(int descriptor, const char* named) {
+  if (descriptor >= 0 && descriptor < kMostDescriptors) {
+    snprintf(paths[descriptor], sizeof paths[0], "%s", named);
+  }
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  static int (*real_openat)(int, const char*, int, ...);
+  if (real_openat == NULL) real_openat = (int (*)(int, const char*, int, ...))next("openat");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = (mode_t)va_arg(arguments, int);
+    va_end(arguments);
+  }
+  char named[256];
+  name_below(folder, path, named, sizeof named);
+  if (open_fails(named)) return -1;
+  const int descriptor = real_openat(folder, path, flags, mode);
+  note_opened(descriptor, named);
+  return descriptor;
+}
+
+/* Every system call made through syscall() passes here; openat2 is counted as an open. */
+long syscall(long number, ...) {
+  static long (*real_syscall)(long, ...);
+  if (real_syscall == NULL) real_syscall = (long (*)(long, ...))next("syscall");
+  long argument[6];
+  va_list arguments;
+  va_start(arguments, number);
+  for (int i = 0; i < 6; ++i) argument[i] = va_arg(arguments, long);
+  va_end(arguments);
+#ifdef SYS_openat2
+  if (number == SYS_openat2) {
+    char named[256];
+    name_below((int)argument[0], (const char*)argument[1], named, sizeof named);
+    if (open_fails(named)) return -1;
+    const long descriptor = real_syscall(number, argument[0], argument[1], argument[2],
+                                         argument[3], argument[4], argument[5]);
+    note_opened((int)descriptor, named);
+    return descriptor;
+  }
+#endif
+  return real_syscall(number, argument[0], argument[1], argument[2], argument[3], argument[4],
+                      argument[5]);
 }
 
 ssize_t read(int descriptor, void* buffer, size_t size) {

@@ -76,6 +76,17 @@ TEST_F(DryRun, RefusesWhatTheConverterRefusesAndKnowsAnExistingPage) {
   EXPECT_NE(first.file->info().identity, second.file->info().identity);
 }
 
+TEST_F(DryRun, APageBelowTheRootIsRefusedWhereItsFolderLeadsOutside) {
+  disk.add_directory("HTML");
+  disk.add_directory("HTML/docs");
+  disk.add_directory("HTML/away");
+  disk.folders_outside.insert("HTML/away");
+  EXPECT_TRUE(dry_run.open_below("HTML", "top.html").file);
+  EXPECT_TRUE(dry_run.open_below("HTML", "docs/page.html").file);
+  EXPECT_EQ(dry_run.open_below("HTML", "away/page.html").failure, WriteFailure::outside);
+  EXPECT_EQ(dry_run.open_below("HTML", "missing/page.html").failure, WriteFailure::other);
+}
+
 TEST_F(DryRun, NotesWhatShowsAFileIsUtf16) {
   struct Case {
     const char* name;

@@ -77,8 +77,7 @@ TEST_F(OpenOutputFile, SecondFailureIsReportedAfterOneRetry) {
   files.fail_make_directory = true;
   EXPECT_FALSE(open("docs/page.txt"));
   EXPECT_EQ(files.made_directories, (Steps{"HTML"}));
-  EXPECT_EQ(files.steps, (Steps{"place HTML/docs in HTML", "write HTML/docs/page.html",
-                                "write HTML/docs/page.html"}));
+  EXPECT_EQ(files.steps, (Steps{"write HTML/docs/page.html", "write HTML/docs/page.html"}));
   EXPECT_EQ(console.text,
             "Creating OUT directory ...\n"
             "ERROR: OUT DIRECTORY NOT FOUND. FAILED IN WRITING HTML//docs/page.html\n");

@@ -49,6 +49,10 @@ A case is a folder:
                 then an end of file (Ctrl-D); otherwise it is the null device
   file_size_limit  optional; the largest file the converter may write, in bytes (RLIMIT_FSIZE);
                 a console file is then expected to hold the start of `stdout` that fits
+  meanwhile.py  optional; standard input is then a pipe, and this script runs in the working
+                directory once the converter has started, while the converter may be waiting
+                on that pipe (another program changing the files in the middle of a run); the
+                pipe ends, having carried nothing, when the script has finished
   env           optional; KEY=VALUE lines added to the converter's environment, and -KEY lines
                 that remove KEY from it. Wine puts the registry's variables back into the
                 environment of a program it starts, so with a launcher a removed variable is
@@ -369,6 +373,8 @@ class Converter:
         self.memory_limit = int(limit.split()[0]) * 1024 if limit and limited else None
         size_limit = read_case_file(case_dir, "file_size_limit")
         self.file_size_limit = int(size_limit) if size_limit else None
+        meanwhile = os.path.join(case_dir, "meanwhile.py")
+        self.meanwhile = meanwhile if os.path.exists(meanwhile) else None
 
     def start(self, close_console=False, controlling_terminal=False, **streams):
         def prepare_child():
@@ -384,9 +390,22 @@ class Converter:
                 # In a session of its own (start_new_session), standard input becomes the
                 # terminal that /dev/tty names.
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-        return subprocess.Popen(self.command, cwd=self.work, env=self.env,
-                                preexec_fn=prepare_child, start_new_session=controlling_terminal,
-                                **streams)
+        if not self.meanwhile:
+            return subprocess.Popen(self.command, cwd=self.work, env=self.env,
+                                    preexec_fn=prepare_child,
+                                    start_new_session=controlling_terminal, **streams)
+        read_end, write_end = os.pipe()
+        streams["stdin"] = read_end
+        try:
+            process = subprocess.Popen(self.command, cwd=self.work, env=self.env,
+                                       preexec_fn=prepare_child,
+                                       start_new_session=controlling_terminal, **streams)
+            os.close(read_end)
+            subprocess.run([sys.executable, self.meanwhile], cwd=self.work, check=True,
+                           timeout=600)
+        finally:
+            os.close(write_end)
+        return process
 
 
 def typed_terminal(typed):

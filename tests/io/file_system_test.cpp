@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -191,6 +192,91 @@ TEST_F(SystemFiles, AReadOfAPipeWaitsForItsWriter) {
   EXPECT_EQ(pipe->read(buffer, sizeof buffer), 5);
   late.join();
   EXPECT_EQ(written, 5);
+}
+#endif
+
+TEST_F(SystemFiles, OpensAPageBelowTheRootOnceTheRootIsThere) {
+  EXPECT_EQ(files.open_below("HTML", "page.html").failure, WriteFailure::other);
+  files.make_directory("HTML");
+  std::filesystem::create_directory("HTML/docs");
+  EXPECT_TRUE(files.open_below("HTML", "page.html").file);
+  EXPECT_TRUE(files.open_below("HTML", "docs//./page.html").file);
+  EXPECT_EQ(files.open_below("HTML", "missing/page.html").failure, WriteFailure::other);
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/page.html"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/page.html"));
+}
+
+// A site folder deeper than the longest path the system resolves in one call (PATH_MAX, or
+// MAX_PATH on Windows): where the site lies has no say in where its pages may go.
+TEST_F(SystemFiles, ASiteFolderOfAnyDepthPlacesItsPages) {
+#ifdef _WIN32
+  constexpr std::size_t kSiteDepth = 400;
+#else
+  constexpr std::size_t kSiteDepth = 5000;
+#endif
+  const std::string level(50, 'd');
+  std::vector<std::string> entered;
+  std::size_t depth = std::filesystem::current_path().string().size();
+  // Made one level at a time from the level above: a name this long is not taken whole.
+  while (depth <= kSiteDepth) {
+    std::filesystem::create_directory(level);
+    std::filesystem::current_path(level);
+    entered.push_back(level);
+    depth += level.size() + 1;
+  }
+  std::filesystem::create_directories("HTML/docs");
+  testing::write_file("part.inc", "x");
+  std::vector<std::string> made = {"HTML/docs/page.html", "part.inc"};
+  {
+    // Its own, so that the folder it holds is let go before the tree is taken down.
+    SystemFileSystem site;
+    EXPECT_TRUE(site.open_below("HTML", "docs/page.html").file);
+    EXPECT_TRUE(read("HTML/docs/page.html"));
+    EXPECT_FALSE(site.leads_outside("HTML/docs", "HTML"));
+    EXPECT_FALSE(site.leads_outside("part.inc", "."));
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink("docs", "HTML/inside");
+    EXPECT_TRUE(site.open_below("HTML", "inside/other.html").file);
+    EXPECT_TRUE(read("HTML/docs/other.html"));
+    EXPECT_FALSE(site.leads_outside("HTML/inside", "HTML"));
+    made.insert(made.end(), {"HTML/docs/other.html", "HTML/inside"});
+#endif
+  }
+  // Taken down name by name the way it was made: the tree is too deep to be removed whole.
+  made.insert(made.end(), {"HTML/docs", "HTML"});
+  for (const std::string& name : made) std::filesystem::remove(name);
+  while (!entered.empty()) {
+    std::filesystem::current_path("..");
+    std::filesystem::remove(entered.back());
+    entered.pop_back();
+  }
+}
+
+#ifndef _WIN32
+// Links are made here by the test itself; the site may hold them on any system.
+TEST_F(SystemFiles, AFolderSwappedForALinkBetweenTwoPagesLeadsTheSecondNowhere) {
+  std::filesystem::create_directories("HTML/trips");
+  std::filesystem::create_directory("victim");
+  testing::write_file("victim/c.html", "precious\n");
+  EXPECT_TRUE(files.open_below("HTML", "trips/a.html").file);
+  EXPECT_FALSE(files.leads_outside("HTML/trips", "HTML"));
+  std::filesystem::rename("HTML/trips", "HTML/trips-was");
+  std::filesystem::create_directory_symlink("../victim", "HTML/trips");
+  EXPECT_TRUE(files.leads_outside("HTML/trips", "HTML"));
+  EXPECT_EQ(files.open_below("HTML", "trips/c.html").failure, WriteFailure::outside);
+  EXPECT_EQ(testing::read_file("victim/c.html"), "precious\n");
+}
+
+TEST_F(SystemFiles, TheRootIsResolvedOnceWhenItIsFirstUsed) {
+  std::filesystem::create_directories("first");
+  std::filesystem::create_directories("second");
+  std::filesystem::create_directory_symlink("first", "public");
+  EXPECT_TRUE(files.open_below("public", "a.html").file);
+  std::filesystem::remove("public");
+  std::filesystem::create_directory_symlink("second", "public");
+  EXPECT_TRUE(files.open_below("public", "b.html").file);
+  EXPECT_TRUE(std::filesystem::is_regular_file("first/b.html"));
+  EXPECT_FALSE(std::filesystem::exists("second/b.html"));
 }
 #endif
 

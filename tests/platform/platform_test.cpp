@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -68,6 +70,200 @@ TEST(ListFolder, ListsNamesAsTheDiskSpellsThem) {
   EXPECT_FALSE(platform::list_folder("missing", add));
   EXPECT_FALSE(platform::list_folder("Parts/Head.inc", add));
 }
+
+// The two ways a name below a held folder is looked up: the kernel's, and the walk of components
+// that stands in where the kernel has none. Both must give the same answers.
+struct LookupWay {
+  const char* name;
+  bool kernel_may_resolve;
+};
+constexpr LookupWay kLookupWays[] = {{"by the kernel", true}, {"by the walk", false}};
+
+// A held folder, closed at the end of the test.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::string& path) : folder_(platform::open_folder(path)) {}
+  ~HeldFolder() { platform::close_folder(folder_); }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  platform::Folder get() const { return folder_; }
+
+ private:
+  platform::Folder folder_;
+};
+
+// Opens for writing and closes at once; the reason when it was refused.
+WriteFailure write_beneath(platform::Folder folder, const std::string& below,
+                           const platform::BeneathLookup& lookup) {
+  const platform::WriteOpening opening = platform::open_for_writing_beneath(folder, below, lookup);
+  if (opening.descriptor != platform::kNoDescriptor) platform::close_descriptor(opening.descriptor);
+  return opening.failure;
+}
+
+TEST(OpenBeneath, OpensInFoldersBelowAndNeverAbove) {
+  testing::TempWorkingDir here;
+  std::filesystem::create_directories("HTML/docs/deeper");
+  testing::write_file("HTML/docs/old.html", "old");
+  HeldFolder html("HTML");
+  ASSERT_NE(html.get(), platform::kNoFolder);
+  struct Case {
+    const char* below;
+    WriteFailure failure;
+  };
+  const Case cases[] = {
+      {"top.html", WriteFailure::none},
+      {"docs/deeper/page.html", WriteFailure::none},
+      {"docs//./old.html", WriteFailure::none},
+      {"docs/deeper/../up.html", WriteFailure::none},
+      {"missing/page.html", WriteFailure::other},
+      {"docs/old.html/page.html", WriteFailure::other},
+      {"../page.html", WriteFailure::outside},
+      {"docs/../../page.html", WriteFailure::outside},
+      {"docs", WriteFailure::other},
+  };
+  for (const LookupWay& way : kLookupWays) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.below) + " " + way.name);
+      EXPECT_EQ(write_beneath(html.get(), c.below, {way.kernel_may_resolve, {}}), c.failure);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/deeper/page.html"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("HTML/docs/up.html"));
+  EXPECT_EQ(testing::read_file("HTML/docs/old.html"), "old");  // opened, not emptied
+  EXPECT_FALSE(std::filesystem::exists("page.html"));
+}
+
+#ifndef _WIN32
+// A site copied from elsewhere brings links of its own into HTML/: one between two of its folders
+// is followed, one that leads above HTML/ is not, whichever way it climbs.
+class LinksBeneath : public ::testing::Test {
+ protected:
+  LinksBeneath() {
+    std::filesystem::create_directories("site/HTML/pictures");
+    std::filesystem::create_directories("site/HTML/docs");
+    std::filesystem::create_directories("elsewhere");
+    testing::write_file("elsewhere/victim.html", "precious\n");
+    testing::write_file("site/HTML/pictures/p.txt", "a file\n");
+    // The output folder itself may be a link, resolved when it is opened.
+    std::filesystem::create_directory_symlink("site/HTML", "public");
+    const std::pair<const char*, std::string> links[] = {
+        {"photos", "pictures"},
+        {"chain", "photos"},
+        {"around", "docs/../pictures"},
+        {"up", "../../elsewhere"},
+        {"climbing", "docs/../../../elsewhere"},
+        {"back-in", "../HTML/pictures"},
+        {"absolute", std::filesystem::absolute("site/HTML/pictures").string()},
+        {"loop", "loop"},
+        {"dangling", "nowhere"},
+        {"victim.html", "../../elsewhere/victim.html"},
+    };
+    for (const auto& link : links) {
+      std::filesystem::create_symlink(link.second, std::string("site/HTML/") + link.first);
+    }
+    output = platform::open_folder("public");
+  }
+  ~LinksBeneath() override { platform::close_folder(output); }
+
+  testing::TempWorkingDir here;
+  platform::Folder output = platform::kNoFolder;
+};
+
+TEST_F(LinksBeneath, APageIsOpenedThroughLinksInsideAndRefusedThroughLinksOutside) {
+  struct Case {
+    const char* below;
+    WriteFailure failure;
+  };
+  // An absolute link is refused even where it leads back inside, and so is one that climbs above
+  // the folder before it comes back: the folder's own name is not known below it.
+  const Case cases[] = {
+      {"photos/a.html", WriteFailure::none},     {"chain/b.html", WriteFailure::none},
+      {"around/c.html", WriteFailure::none},     {"photos/../docs/d.html", WriteFailure::none},
+      {"up/e.html", WriteFailure::outside},      {"climbing/e.html", WriteFailure::outside},
+      {"back-in/e.html", WriteFailure::outside}, {"absolute/e.html", WriteFailure::outside},
+      {"loop/e.html", WriteFailure::other},      {"dangling/e.html", WriteFailure::other},
+      {"victim.html", WriteFailure::link},       {"photos", WriteFailure::link},
+  };
+  ASSERT_NE(output, platform::kNoFolder);
+  for (const LookupWay& way : kLookupWays) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.below) + " " + way.name);
+      EXPECT_EQ(write_beneath(output, c.below, {way.kernel_may_resolve, {}}), c.failure);
+    }
+  }
+  for (const char* page : {"a.html", "b.html", "c.html"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string("site/HTML/pictures/") + page));
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file("site/HTML/docs/d.html"));
+  EXPECT_FALSE(std::filesystem::exists("site/HTML/pictures/e.html"));
+  EXPECT_EQ(testing::read_file("elsewhere/victim.html"), "precious\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"), {}), 1);
+}
+
+TEST_F(LinksBeneath, APlaceIsFoundByFollowingEveryLinkTheLastToo) {
+  struct Case {
+    const char* below;
+    platform::Placement placement;
+  };
+  const Case cases[] = {
+      {"", platform::Placement::inside},
+      {"photos", platform::Placement::inside},
+      {"chain/p.txt", platform::Placement::inside},
+      {"around", platform::Placement::inside},
+      {"up", platform::Placement::outside},
+      {"victim.html", platform::Placement::outside},
+      {"absolute", platform::Placement::outside},
+      {"pictures/../..", platform::Placement::outside},
+      {"loop", platform::Placement::outside},  // cannot be told to lie inside
+      {"dangling", platform::Placement::missing},
+      {"pictures/p.txt/x", platform::Placement::missing},
+      {"missing/x", platform::Placement::missing},
+  };
+  for (const LookupWay& way : kLookupWays) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.below) + " " + way.name);
+      EXPECT_EQ(platform::place_beneath(output, c.below, {way.kernel_may_resolve, {}}),
+                c.placement);
+    }
+  }
+}
+
+// Another program replaces HTML/trips by a link to a folder outside while a page is opened in
+// it: the page goes where the folder led when its step was taken, and never through the link.
+TEST(OpenBeneathRace, AFolderSwappedForALinkDuringTheLookupLeadsNowhereElse) {
+  struct Case {
+    const char* name;
+    int swap_before_step;  // 1: before any lookup; 2: once the folder has been looked up
+    WriteFailure failure;
+    const char* page;  // where the page is then
+  };
+  const Case cases[] = {
+      {"swapped before the folder is looked up", 1, WriteFailure::outside, nullptr},
+      {"swapped once the folder is held", 2, WriteFailure::none, "site/HTML/trips-was/c.html"},
+  };
+  for (const LookupWay& way : kLookupWays) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + way.name);
+      testing::TempWorkingDir here;
+      std::filesystem::create_directories("site/HTML/trips");
+      std::filesystem::create_directories("victim");
+      testing::write_file("victim/c.html", "precious\n");
+      int steps = 0;
+      platform::BeneathLookup lookup{
+          way.kernel_may_resolve, [&] {
+            if (++steps != c.swap_before_step) return;
+            std::filesystem::rename("site/HTML/trips", "site/HTML/trips-was");
+            std::filesystem::create_directory_symlink("../../victim", "site/HTML/trips");
+          }};
+      HeldFolder html("site/HTML");
+      EXPECT_EQ(write_beneath(html.get(), "trips/c.html", lookup), c.failure);
+      EXPECT_GE(steps, c.swap_before_step);
+      EXPECT_EQ(testing::read_file("victim/c.html"), "precious\n");
+      EXPECT_EQ(c.page != nullptr && std::filesystem::is_regular_file(c.page), c.page != nullptr);
+    }
+  }
+}
+#endif
 
 #ifndef _WIN32
 TEST(WriteAll, FailsOnAFullDevice) {

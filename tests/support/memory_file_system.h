@@ -92,6 +92,19 @@ class MemoryFileSystem : public FileSystem {
   }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
+  // Refused as outside when a folder on the way is one of folders_outside; otherwise as
+  // open_for_writing, under the joined name.
+  WritableOpening open_below(const std::string& root, const std::string& below) override {
+    const std::string name = as_taken(root + "/" + below);
+    for (std::size_t slash = name.find('/', root.size() + 1); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+      if (named(folders_outside, name.substr(0, slash))) {
+        steps.push_back("refuse " + name);
+        return {nullptr, WriteFailure::outside};
+      }
+    }
+    return open_for_writing(name);
+  }
   bool leads_outside(const std::string& folder_name, const std::string& root_name) override {
     const std::string folder = as_taken(folder_name);
     steps.push_back("place " + folder + " in " + as_taken(root_name));
