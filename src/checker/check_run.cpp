@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,8 @@ class SiteCheck final : private LineWatcher {
   LinkChecks link_checks_;
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
+  // Where each name stands in page_files_: a page may import thousands of files.
+  std::unordered_map<std::string, std::size_t> page_file_index_;
   std::vector<Finding> findings_;        // of the source being checked
   ShownOnce shown_;                      // findings that imported files bring
   ImportNames import_names_;
@@ -234,6 +237,8 @@ void SiteCheck::check_source(std::string_view source_path) {
   dry_run_.forget_reads();
   origins_.clear();
   page_files_.assign(1, std::string(source_path));
+  page_file_index_.clear();
+  page_file_index_.emplace(source_path, 0);
   heard_.clear();
   page_full_at_ = 0;
   source_path_ = source_path;
@@ -428,8 +433,8 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
   const KeptOutcome* error = heard_.line_error();
   if (opened) {
     const ReadRecord& record = dry_run_.reads()[reads_before_];
-    const auto named = std::find(page_files_.begin(), page_files_.end(), record.name);
-    const auto file = static_cast<std::size_t>(named - page_files_.begin());
+    const std::size_t file =
+        page_file_index_.emplace(record.name, page_files_.size()).first->second;
     if (file == page_files_.size()) page_files_.push_back(record.name);
     const DirectiveTable table = directive_table();
     for (std::size_t line = lines_before_; line < page_.line_count(); ++line) {

@@ -18,22 +18,47 @@ std::optional<std::string> ImportNames::spelling_on_disk(std::string_view name) 
   return spelling;
 }
 
-const ImportNames::Listing* ImportNames::listing_of(const std::string& folder) {
+ImportNames::Listing* ImportNames::listing_of(const std::string& folder) {
   auto known = listings_.find(folder);
   if (known == listings_.end()) {
     Listing listing;
-    const bool listed = disk_.list_folder(folder, [&](std::string_view entry) {
-      std::string lower(entry);
-      for (char& byte : lower) byte = ascii_lower(byte);
-      listing.by_lower_case.emplace(std::move(lower), std::string(entry));
-      listing.names.emplace(entry);
-    });
+    const bool listed = disk_.list_folder(
+        folder, [&](std::string_view entry) { listing.names.emplace_back(entry); });
+    std::sort(listing.names.begin(), listing.names.end());
     known = listings_
                 .emplace(folder, listed ? std::optional<Listing>(std::move(listing)) : std::nullopt)
                 .first;
   }
   return known->second ? &*known->second : nullptr;
 }
+
+namespace {
+
+std::string lower_case(std::string_view name) {
+  std::string lower(name);
+  for (char& byte : lower) byte = ascii_lower(byte);
+  return lower;
+}
+
+// The name the listing holds in another case, the first in byte order; none when it holds none.
+std::optional<std::string> other_case(std::vector<std::pair<std::string, std::string>>& by_lower,
+                                      const std::vector<std::string>& names,
+                                      std::string_view part) {
+  if (by_lower.empty()) {
+    by_lower.reserve(names.size());
+    for (const std::string& name : names) by_lower.emplace_back(lower_case(name), name);
+    std::stable_sort(by_lower.begin(), by_lower.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const std::string lower = lower_case(part);
+  const auto found = std::lower_bound(by_lower.begin(), by_lower.end(), lower,
+                                      [](const std::pair<std::string, std::string>& entry,
+                                         const std::string& key) { return entry.first < key; });
+  if (found == by_lower.end() || found->first != lower) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
 
 std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view name) {
   std::string folder = ".";
@@ -50,15 +75,15 @@ std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view n
       folder = joined_path(folder, part);
       return;
     }
-    const Listing* listing = listing_of(folder);
+    Listing* listing = listing_of(folder);
     std::string match(part);
     if (listing == nullptr) {
       lost = true;
-    } else if (listing->names.count(match) == 0) {
-      for (char& byte : match) byte = ascii_lower(byte);
-      const auto any_case = listing->by_lower_case.find(match);
-      lost = any_case == listing->by_lower_case.end();
-      if (!lost) match = any_case->second;
+    } else if (!std::binary_search(listing->names.begin(), listing->names.end(), match)) {
+      const std::optional<std::string> found =
+          other_case(listing->by_lower_case, listing->names, part);
+      lost = !found;
+      if (found) match = *found;
       differs = true;
     }
     spelled += match;

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checker/findings.h"
@@ -31,10 +31,12 @@ class ImportNames {
 
  private:
   struct Listing {
-    std::set<std::string> names;
-    std::map<std::string, std::string> by_lower_case;  // the first name of each
+    std::vector<std::string> names;  // sorted
+    // Each name in lower case with the name it stands for, sorted; made only when a name is
+    // first looked for in another case, since most imports are spelt as on the disk.
+    std::vector<std::pair<std::string, std::string>> by_lower_case;
   };
-  const Listing* listing_of(const std::string& folder);
+  Listing* listing_of(const std::string& folder);
   std::optional<std::string> find_spelling_on_disk(std::string_view name);
 
   FileSystem& disk_;
