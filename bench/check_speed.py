@@ -6,8 +6,10 @@ Builds both programs (Release), makes a site with make_site.py, converts it once
 pages exist (the checker then finds every page it links to), and runs the two programs in
 alternating order, each pinned to the last processor. Prints the median wall time of each and
 the median of the ratios of the pairs; then the checker's time on half the pages against all of
-them (linear: about 2), and its peak resident memory on --pages and ten times as many pages
-(flat: about 1; GNU time, Debian's package time, must be installed).
+them (linear: about 2), its time on 10,000 different imports from a folder of 50,000 files
+against 10,000 imports of one file (within 2: each folder is listed once), and its peak resident
+memory on --pages and ten times as many pages (flat: about 1; GNU time, Debian's package time,
+must be installed).
 
 usage: bench/check_speed.py [--runs N] [--pages N] [--dir DIR]
 """
@@ -50,6 +52,18 @@ def run_checker(command, cwd):
     return elapsed
 
 
+def import_site(folder, different):
+    """A page of 10,000 imports from a folder of 50,000 files: each a different one, or one."""
+    os.makedirs(os.path.join(folder, "parts"))
+    os.makedirs(os.path.join(folder, "HTML"))
+    for i in range(50000):
+        with open(os.path.join(folder, "parts", "f%05d.inc" % i), "w") as f:
+            f.write("<p>%d</p>\n" % i)
+    with open(os.path.join(folder, "page.txt"), "w") as f:
+        for i in range(10000):
+            f.write("VUQ_Import(parts/f%05d.inc)\n" % (i * 5 if different else 0))
+
+
 def peak_memory(command, cwd):
     memory_file = os.path.join(cwd, ".peak")
     subprocess.run([compare.GNU_TIME, "-f", "%M", "-o", memory_file] + command, cwd=cwd,
@@ -84,6 +98,14 @@ def main():
         halves = [run_checker(check, site) / run_checker(half, site) for _ in range(options.runs)]
         print("check of %d pages against %d: %.2f (linear: 2)" % (
             len(names), len(names) // 2, statistics.median(halves)))
+
+        different, same = os.path.join(work, "different"), os.path.join(work, "same")
+        import_site(different, True)
+        import_site(same, False)
+        imports = [run_checker([checker, "page.txt"], different) /
+                   run_checker([checker, "page.txt"], same) for _ in range(options.runs)]
+        print("10,000 different imports from a folder of 50,000 files against one file 10,000 "
+              "times: %.2f (within 2)" % statistics.median(imports))
 
         if os.path.exists(compare.GNU_TIME):
             big = os.path.join(work, "big")
