@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "checker/page_names.h"
+#include "converter/output_name.h"
 #include "io/path_parts.h"
 
 namespace vuq {
@@ -111,8 +112,10 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
         Check::import_blanks, column,
         "the blanks around '" + std::string(name) + "' are part of the name the converter opens"));
   }
+  // Windows's own names for its devices ("\\\\.\\CONIN$") have no other spelling.
+  const bool device_namespace = name.substr(0, 4) == "\\\\.\\" || name.substr(0, 4) == "\\\\?\\";
   const std::size_t backslash = name.find('\\');
-  if (backslash != std::string_view::npos) {
+  if (backslash != std::string_view::npos && !device_namespace) {
     std::string forward(name);
     std::replace(forward.begin(), forward.end(), '\\', '/');
     Finding finding = at(Check::import_portability, column + backslash,
@@ -133,8 +136,13 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
   if (!found) return;
   const std::string text(name);
   std::string why;
-  if (is_absolute(text, disk_.path_rules())) {
+  const bool windows = disk_.path_rules().device_names;
+  if (windows && device_namespace) {
+    why = "a device";
+  } else if (is_absolute(text, disk_.path_rules())) {
     why = "an absolute path";
+  } else if (windows && !is_valid_output_name(text)) {
+    why = "a device";
   } else if (!without_parent_steps(text, disk_.path_rules().separators)) {
     why = "a '..' above the site folder";
   } else if (disk_.leads_outside(text, ".")) {

@@ -58,5 +58,32 @@ TEST(ImportNames, FindsWhatTheNameOfAReadImportTells) {
   }
 }
 
+TEST(ImportNames, OnWindowsADeviceIsNamedAsOne) {
+  testing::MemoryFileSystem disk;
+  disk.rules = {"/\\", true};
+  struct Case {
+    const char* name;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      // No other spelling of a device's own name works, so none is suggested.
+      {"\\\\.\\CONIN$",
+       {"the import reads '\\\\.\\CONIN$', outside the site folder (a device): its text is "
+        "published with the page"}},
+      {"nul",
+       {"the import reads 'nul', outside the site folder (a device): its text is published with "
+        "the page"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportNames names(disk);
+    std::vector<Finding> findings;
+    names.check(c.name, {"a.txt", 1}, 12, true, findings);
+    std::vector<std::string> messages;
+    for (const Finding& finding : findings) messages.push_back(finding.message);
+    EXPECT_EQ(messages, c.messages);
+  }
+}
+
 }  // namespace
 }  // namespace vuq
