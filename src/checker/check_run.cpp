@@ -116,8 +116,8 @@ class SiteCheck final : private LineWatcher {
   std::vector<std::string> page_files_;  // the source, then what it imports
   // Where each name stands in page_files_: a page may import thousands of files.
   std::unordered_map<std::string, std::size_t> page_file_index_;
-  std::vector<Finding> findings_;        // of the source being checked
-  ShownOnce shown_;                      // findings that imported files bring
+  std::vector<Finding> findings_;  // of the source being checked
+  ShownOnce shown_;                // findings that imported files bring
   ImportNames import_names_;
   bool same_file_name(std::string_view a, std::string_view b) const {
     const NormalPath first = normalize_path(a, separators());
@@ -519,10 +519,17 @@ void SiteCheck::check_links_inside_output() {
         folders.push_back(path);
       } else if (kind == PathKind::link) {
         const bool leads_nowhere = disk_.kind_of_path(path, true) == PathKind::missing;
-        if (leads_nowhere || disk_.leads_outside(path, std::string(kOutputDirectoryName))) {
+        const Placement placement =
+            leads_nowhere ? Placement::missing
+                          : disk_.placement_of(path, std::string(kOutputDirectoryName));
+        if (leads_nowhere || placement == Placement::outside) {
           emit(file_finding(Check::link_outside, path,
                             leads_nowhere ? "a link inside HTML/ that leads nowhere"
                                           : "a link inside HTML/ that leads outside it"));
+        } else if (placement == Placement::unknown) {
+          emit(file_finding(Check::check_failed, path,
+                            "whether this link inside HTML/ leads outside it cannot be told: the "
+                            "system did not answer"));
         }
       }
     });

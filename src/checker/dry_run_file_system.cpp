@@ -155,8 +155,17 @@ WritableOpening DryRunFileSystem::open_for_writing(const std::string& name) {
 WritableOpening DryRunFileSystem::open_below(const std::string& root, const std::string& below) {
   const std::string name = root + "/" + below;
   const std::size_t last = name.find_last_of(disk_.path_rules().separators);
-  if (last > root.size() && disk_.leads_outside(name.substr(0, last), root)) {
-    return {nullptr, WriteFailure::outside};
+  if (last > root.size()) {
+    // As the converter's lookup from the output directory answers.
+    switch (disk_.placement_of(name.substr(0, last), root)) {
+      case Placement::outside:
+        return {nullptr, WriteFailure::outside};
+      case Placement::unknown:
+        return {nullptr, WriteFailure::other};
+      case Placement::inside:
+      case Placement::missing:
+        break;
+    }
   }
   return open_for_writing(name);
 }

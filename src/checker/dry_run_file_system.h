@@ -67,8 +67,8 @@ class DryRunFileSystem final : public FileSystem {
   std::optional<FileInfo> standard_file_info(StandardFile file) override {
     return disk_.standard_file_info(file);
   }
-  bool leads_outside(const std::string& folder, const std::string& root) override {
-    return disk_.leads_outside(folder, root);
+  Placement placement_of(const std::string& path, const std::string& root) override {
+    return disk_.placement_of(path, root);
   }
   void make_directory(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;

@@ -145,8 +145,21 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
     why = "a device";
   } else if (!without_parent_steps(text, disk_.path_rules().separators)) {
     why = "a '..' above the site folder";
-  } else if (disk_.leads_outside(text, ".")) {
-    why = "a link that leads out of the site folder";
+  } else {
+    switch (disk_.placement_of(text, ".")) {
+      case Placement::outside:
+        why = "a link that leads out of the site folder";
+        break;
+      case Placement::unknown:
+        findings.push_back(at(Check::check_failed, column,
+                              "whether the import '" + text +
+                                  "' reads outside the site folder cannot be told: the system "
+                                  "did not answer"));
+        break;
+      case Placement::inside:
+      case Placement::missing:
+        break;
+    }
   }
   if (!why.empty()) {
     findings.push_back(at(Check::import_outside, column,

@@ -115,15 +115,17 @@ WritableOpening SystemFileSystem::open_below(const std::string& root, const std:
   return {std::make_unique<SystemWritableFile>(std::move(*file)), WriteFailure::none};
 }
 
-bool SystemFileSystem::leads_outside(const std::string& path, const std::string& root) {
-  if (!can_be_named(path) || !can_be_named(root)) return true;
+Placement SystemFileSystem::placement_of(const std::string& path, const std::string& root) {
+  if (!can_be_named(path) || !can_be_named(root)) return Placement::outside;
   const std::optional<std::string_view> below = name_below(path, root);
-  if (!below) return true;
+  if (!below) return Placement::outside;
   const HeldFolder root_folder(platform::open_folder(root));
-  // A root that is missing holds nothing, so nothing named below it is there.
-  if (root_folder.folder == platform::kNoFolder) return false;
-  return platform::place_beneath(root_folder.folder, *below, lookup_) ==
-         platform::Placement::outside;
+  if (root_folder.folder == platform::kNoFolder) {
+    // A root that is missing holds nothing, so nothing named below it is there.
+    return platform::path_kind(root, true) == PathKind::missing ? Placement::missing
+                                                                : Placement::unknown;
+  }
+  return platform::place_beneath(root_folder.folder, *below, lookup_);
 }
 
 void SystemFileSystem::make_directory(const std::string& name) { platform::make_directory(name); }

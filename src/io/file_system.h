@@ -13,6 +13,8 @@
 
 namespace vuq {
 
+using platform::Placement;
+
 // A file opened for reading, with what the system says about it.
 class ReadableFile : public ByteSource {
  public:
@@ -65,10 +67,10 @@ class FileSystem {
   // on the way is followed, but none may lead out of root: such a name is refused as
   // WriteFailure::outside. Root itself may be a link. `below` holds no "..".
   virtual WritableOpening open_below(const std::string& root, const std::string& below) = 0;
-  // True when `path`, named below `root` (root's name, a separator, the rest; any relative name
-  // when root is "."), leads out of root once every link on its way is followed, the last too,
-  // and when a path that is there cannot be told to lie inside; false when it is missing.
-  virtual bool leads_outside(const std::string& path, const std::string& root) = 0;
+  // Where `path`, a file, folder or link named below `root` (root's name, a separator, the rest;
+  // any relative name when root is "."), lies once every link on its way is followed, the last
+  // too: inside root, outside it, missing, or unknown where the system failed to answer.
+  virtual Placement placement_of(const std::string& path, const std::string& root) = 0;
   // Whether it worked shows when a file is next opened in it.
   virtual void make_directory(const std::string& name) = 0;
   // What the name stands for, asked without opening it; see platform::path_kind.
@@ -95,7 +97,7 @@ class SystemFileSystem final : public FileSystem {
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   WritableOpening open_below(const std::string& root, const std::string& below) override;
-  bool leads_outside(const std::string& path, const std::string& root) override;
+  Placement placement_of(const std::string& path, const std::string& root) override;
   void make_directory(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
   bool list_folder(const std::string& name,

@@ -264,7 +264,8 @@ class FolderTrail {
   std::vector<HANDLE> entered_;
 };
 
-enum class WalkEnd { inside, outside, missing, failed };
+// loop: more links than are ever followed, as a link that leads round in a circle has.
+enum class WalkEnd { inside, outside, missing, loop, failed };
 
 // A reparse point that serves its file through its own handler (a file kept in the cloud, say),
 // opened again as usual; the same file, or none.
@@ -309,7 +310,7 @@ WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_b
       if (IsReparseTagNameSurrogate(*tag)) {
         const std::optional<std::string> target = relative_link_target(opened);
         CloseHandle(opened);
-        if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+        if (++links_followed > kMostLinksFollowed) return WalkEnd::loop;
         if (!target) return WalkEnd::outside;
         std::vector<std::string> target_parts = lookup_parts(*target, path_separators());
         parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
@@ -394,6 +395,7 @@ WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
     case WalkEnd::outside:
       return {kNoDescriptor, WriteFailure::outside};
     case WalkEnd::missing:
+    case WalkEnd::loop:
     case WalkEnd::failed:
       return {};
   }
@@ -408,8 +410,10 @@ Placement place_beneath(Folder folder, std::string_view below, const BeneathLook
       return Placement::inside;
     case WalkEnd::missing:
       return Placement::missing;
-    case WalkEnd::outside:
     case WalkEnd::failed:
+      return Placement::unknown;
+    case WalkEnd::outside:
+    case WalkEnd::loop:
       break;
   }
   return Placement::outside;
@@ -662,7 +666,8 @@ class FolderTrail {
   std::vector<int> entered_;
 };
 
-enum class WalkEnd { inside, outside, missing, failed };
+// loop: more links than are ever followed, as a link that leads round in a circle has.
+enum class WalkEnd { inside, outside, missing, loop, failed };
 
 // The target of the link `name` in `folder`; none when the name is no link.
 std::optional<std::string> link_target(int folder, const std::string& name) {
@@ -709,7 +714,7 @@ WalkEnd walk(FolderTrail& trail, std::vector<std::string> parts, bool last_may_b
       // Neither a folder nor a link: a file, which ends the walk or stands where a folder must.
       return last_may_be_a_file && parts.empty() ? WalkEnd::inside : WalkEnd::missing;
     }
-    if (++links_followed > kMostLinksFollowed) return WalkEnd::failed;
+    if (++links_followed > kMostLinksFollowed) return WalkEnd::loop;
     if (target->empty() || target->front() == '/') return WalkEnd::outside;
     std::vector<std::string> target_parts = lookup_parts(*target, "/");
     parts.insert(parts.end(), target_parts.rbegin(), target_parts.rend());
@@ -764,6 +769,7 @@ std::optional<WalkEnd> kernel_walk(FolderTrail& trail, const std::vector<std::st
   }
   if (errno == EXDEV) return WalkEnd::outside;
   if (errno == ENOENT || errno == ENOTDIR) return WalkEnd::missing;
+  if (errno == ELOOP) return WalkEnd::loop;
   return WalkEnd::failed;
 }
 
@@ -800,6 +806,7 @@ WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
     case WalkEnd::outside:
       return {kNoDescriptor, WriteFailure::outside};
     case WalkEnd::missing:
+    case WalkEnd::loop:
     case WalkEnd::failed:
       return {};
   }
@@ -818,8 +825,10 @@ Placement place_beneath(Folder folder, std::string_view below, const BeneathLook
       return Placement::inside;
     case WalkEnd::missing:
       return Placement::missing;
-    case WalkEnd::outside:
     case WalkEnd::failed:
+      return Placement::unknown;
+    case WalkEnd::outside:
+    case WalkEnd::loop:
       break;
   }
   return Placement::outside;

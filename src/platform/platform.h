@@ -80,8 +80,10 @@ WriteOpening open_for_writing_beneath(Folder folder, std::string_view below,
                                       const BeneathLookup& lookup = {});
 
 // Where `below` leads from the folder, every link on its way followed, the last too; by the same
-// rule as open_for_writing_beneath(). Outside also when the system cannot tell.
-enum class Placement { inside, outside, missing };
+// rule as open_for_writing_beneath(). Outside also for a link that leads round in a circle, which
+// cannot be told to lie inside; unknown where the system failed to answer (a failing disk, no
+// descriptor or memory left).
+enum class Placement { inside, outside, missing, unknown };
 Placement place_beneath(Folder folder, std::string_view below, const BeneathLookup& lookup = {});
 
 // What the system says about an open file.

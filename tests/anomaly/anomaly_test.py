@@ -288,9 +288,15 @@ def check_checker_run(baseline, outcome, fault, expected, make_rules):
     elif status == 1 and not make_rules:
         lines, base_lines = report.splitlines(), base_report.splitlines()
         lost = set(base_lines[:-1]) - set(lines)  # the summary aside
-        reported = any(b": error: " in line for line in set(lines) - set(base_lines))
+        added = set(lines[:-1]) - set(base_lines)
+        reported = any(b": error: " in line for line in added)
         if stderr or lost_output or (lost and not reported):
             problems.append("exit status 1, and findings were lost")
+        # A fault may add an error that says what could not be done, never another finding.
+        wrong = [line for line in added if b": error: " not in line and b": note: " not in line]
+        if wrong:
+            problems.append("exit status 1 with a finding the run without a fault does not give: "
+                            + wrong[0].decode("utf-8", "replace"))
     else:
         problems.append("exit status %s" % status)
     return problems, False

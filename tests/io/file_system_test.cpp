@@ -106,10 +106,11 @@ TEST_F(SystemFiles, DevicesAreNotRegularAndNeedNoEmptying) {
 
 TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) {
   std::filesystem::create_directories("HTML/docs/deeper");
-  EXPECT_FALSE(files.leads_outside("HTML", "HTML"));
-  EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
-  EXPECT_FALSE(files.leads_outside("HTML//docs/./deeper", "HTML"));
-  EXPECT_FALSE(files.leads_outside("HTML/missing", "HTML"));  // an open in it fails anyway
+  EXPECT_NE(files.placement_of("HTML", "HTML"), Placement::outside);
+  EXPECT_NE(files.placement_of("HTML/docs", "HTML"), Placement::outside);
+  EXPECT_NE(files.placement_of("HTML//docs/./deeper", "HTML"), Placement::outside);
+  EXPECT_NE(files.placement_of("HTML/missing", "HTML"),
+            Placement::outside);  // an open in it fails anyway
 #ifndef _WIN32
   std::filesystem::create_directories("elsewhere/docs");
   std::filesystem::create_directory_symlink("../elsewhere", "HTML/away");
@@ -117,16 +118,16 @@ TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) 
   // A folder whose name begins as the root's does.
   std::filesystem::create_directory_symlink("../HTMLx", "HTML/sibling");
   std::filesystem::create_directory("HTMLx");
-  EXPECT_TRUE(files.leads_outside("HTML/away", "HTML"));
-  EXPECT_TRUE(files.leads_outside("HTML/away/docs", "HTML"));
-  EXPECT_TRUE(files.leads_outside("HTML/sibling", "HTML"));
-  EXPECT_FALSE(files.leads_outside("HTML/inside", "HTML"));
+  EXPECT_EQ(files.placement_of("HTML/away", "HTML"), Placement::outside);
+  EXPECT_EQ(files.placement_of("HTML/away/docs", "HTML"), Placement::outside);
+  EXPECT_EQ(files.placement_of("HTML/sibling", "HTML"), Placement::outside);
+  EXPECT_NE(files.placement_of("HTML/inside", "HTML"), Placement::outside);
   // A link that leads round in a circle cannot be placed, so it counts as outside.
   std::filesystem::create_directory_symlink("circle", "HTML/circle");
-  EXPECT_TRUE(files.leads_outside("HTML/circle", "HTML"));
+  EXPECT_EQ(files.placement_of("HTML/circle", "HTML"), Placement::outside);
   // The output directory itself may be a link: what lies below its target is inside.
   std::filesystem::create_directory_symlink("elsewhere", "public");
-  EXPECT_FALSE(files.leads_outside("public/docs", "public"));
+  EXPECT_NE(files.placement_of("public/docs", "public"), Placement::outside);
 #endif
 }
 
@@ -232,13 +233,13 @@ TEST_F(SystemFiles, ASiteFolderOfAnyDepthPlacesItsPages) {
     SystemFileSystem site;
     EXPECT_TRUE(site.open_below("HTML", "docs/page.html").file);
     EXPECT_TRUE(read("HTML/docs/page.html"));
-    EXPECT_FALSE(site.leads_outside("HTML/docs", "HTML"));
-    EXPECT_FALSE(site.leads_outside("part.inc", "."));
+    EXPECT_NE(site.placement_of("HTML/docs", "HTML"), Placement::outside);
+    EXPECT_NE(site.placement_of("part.inc", "."), Placement::outside);
 #ifndef _WIN32
     std::filesystem::create_directory_symlink("docs", "HTML/inside");
     EXPECT_TRUE(site.open_below("HTML", "inside/other.html").file);
     EXPECT_TRUE(read("HTML/docs/other.html"));
-    EXPECT_FALSE(site.leads_outside("HTML/inside", "HTML"));
+    EXPECT_NE(site.placement_of("HTML/inside", "HTML"), Placement::outside);
     made.insert(made.end(), {"HTML/docs/other.html", "HTML/inside"});
 #endif
   }
@@ -259,10 +260,10 @@ TEST_F(SystemFiles, AFolderSwappedForALinkBetweenTwoPagesLeadsTheSecondNowhere) 
   std::filesystem::create_directory("victim");
   testing::write_file("victim/c.html", "precious\n");
   EXPECT_TRUE(files.open_below("HTML", "trips/a.html").file);
-  EXPECT_FALSE(files.leads_outside("HTML/trips", "HTML"));
+  EXPECT_NE(files.placement_of("HTML/trips", "HTML"), Placement::outside);
   std::filesystem::rename("HTML/trips", "HTML/trips-was");
   std::filesystem::create_directory_symlink("../victim", "HTML/trips");
-  EXPECT_TRUE(files.leads_outside("HTML/trips", "HTML"));
+  EXPECT_EQ(files.placement_of("HTML/trips", "HTML"), Placement::outside);
   EXPECT_EQ(files.open_below("HTML", "trips/c.html").failure, WriteFailure::outside);
   EXPECT_EQ(testing::read_file("victim/c.html"), "precious\n");
 }

@@ -105,10 +105,11 @@ class MemoryFileSystem : public FileSystem {
     }
     return open_for_writing(name);
   }
-  bool leads_outside(const std::string& folder_name, const std::string& root_name) override {
-    const std::string folder = as_taken(folder_name);
-    steps.push_back("place " + folder + " in " + as_taken(root_name));
-    return named(folders_outside, folder);
+  Placement placement_of(const std::string& path_name, const std::string& root_name) override {
+    const std::string path = as_taken(path_name);
+    steps.push_back("place " + path + " in " + as_taken(root_name));
+    if (named(places_unknown, path)) return Placement::unknown;
+    return named(folders_outside, path) ? Placement::outside : Placement::inside;
   }
   void make_directory(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
@@ -165,6 +166,8 @@ class MemoryFileSystem : public FileSystem {
   // Names refused for what they are (a link, a pipe), and folders that a link leads elsewhere.
   std::map<std::string, WriteFailure> refuse_writing;
   std::set<std::string> folders_outside;
+  // Names whose place the system fails to tell.
+  std::set<std::string> places_unknown;
   bool fail_make_directory = false;
   int open_files = 0;
 
