@@ -7,59 +7,13 @@
 
 #include "checker/html_bytes.h"
 #include "checker/html_references.h"
+#include "checker/html_tokenizer_states.h"
 #include "io/path_parts.h"
 
 namespace vuq {
 namespace {
 
-// The tokenizer states that decide where a tag and its attribute values are, under the names
-// browsers use for them. Character references in text cannot hide a '<', so RCDATA reads as
-// RAWTEXT does. Their less-than sign, end tag open and end tag name states, and those of script
-// data (escaped), differ only in the state they fall back to, which `text_state_` remembers: they
-// are text_less_than_sign, text_end_tag_open and text_end_tag_name here. The comment less-than
-// sign states are left out: they tell only which mistakes a comment holds, never where it ends.
-enum class State {
-  data,
-  rcdata,
-  rawtext,
-  script_data,
-  tag_open,
-  end_tag_open,
-  tag_name,
-  text_less_than_sign,
-  text_end_tag_open,
-  text_end_tag_name,
-  script_data_less_than_sign,
-  script_data_escape_start,
-  script_data_escape_start_dash,
-  script_data_escaped,
-  script_data_escaped_dash,
-  script_data_escaped_dash_dash,
-  script_data_escaped_less_than_sign,
-  script_data_double_escape_start,
-  script_data_double_escaped,
-  script_data_double_escaped_dash,
-  script_data_double_escaped_dash_dash,
-  script_data_double_escaped_less_than_sign,
-  script_data_double_escape_end,
-  before_attribute_name,
-  attribute_name,
-  after_attribute_name,
-  before_attribute_value,
-  attribute_value_double_quoted,
-  attribute_value_single_quoted,
-  attribute_value_unquoted,
-  after_attribute_value_quoted,
-  self_closing_start_tag,
-  bogus_comment,
-  markup_declaration_open,
-  comment_start,
-  comment_start_dash,
-  comment,
-  comment_end_dash,
-  comment_end,
-  comment_end_bang,
-};
+using State = HtmlTokenizerState;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -81,7 +35,7 @@ State content_state_after(std::string_view tag_name) {
   return State::data;
 }
 
-class Tokenizer {
+class Tokenizer : private HtmlTokenizerStates {
  public:
   static constexpr std::size_t kMostAttributes = 4096;
 
@@ -112,11 +66,6 @@ class Tokenizer {
     pos_ += crlf ? 2 : 1;
   }
 
-  void reconsume_in(State state) {
-    state_ = state;
-    advance_ = false;
-  }
-
   void step(char c) {
     switch (state_) {
       case State::data:
@@ -133,21 +82,23 @@ class Tokenizer {
       case State::script_data_less_than_sign:
       case State::script_data_escape_start:
       case State::script_data_escape_start_dash:
-        script_data(c);
-        break;
       case State::script_data_escaped:
       case State::script_data_escaped_dash:
       case State::script_data_escaped_dash_dash:
       case State::script_data_escaped_less_than_sign:
       case State::script_data_double_escape_start:
-        script_data_escaped(c);
-        break;
       case State::script_data_double_escaped:
       case State::script_data_double_escaped_dash:
       case State::script_data_double_escaped_dash_dash:
       case State::script_data_double_escaped_less_than_sign:
       case State::script_data_double_escape_end:
-        script_data_double_escaped(c);
+      case State::comment_start:
+      case State::comment_start_dash:
+      case State::comment:
+      case State::comment_end_dash:
+      case State::comment_end:
+      case State::comment_end_bang:
+        step_in_script_or_comment(c);
         break;
       case State::text_less_than_sign:
       case State::text_end_tag_open:
@@ -175,14 +126,6 @@ class Tokenizer {
       case State::bogus_comment:
       case State::markup_declaration_open:
         markup_declaration(c);
-        break;
-      case State::comment_start:
-      case State::comment_start_dash:
-      case State::comment:
-      case State::comment_end_dash:
-      case State::comment_end:
-      case State::comment_end_bang:
-        comment(c);
         break;
     }
   }
@@ -379,54 +322,6 @@ class Tokenizer {
     }
   }
 
-  void comment(char c) {
-    switch (state_) {
-      case State::comment_start:
-      case State::comment_start_dash:
-        if (c == '-') {
-          state_ = state_ == State::comment_start ? State::comment_start_dash : State::comment_end;
-        } else if (c == '>') {
-          state_ = State::data;  // "<!-->" and "<!--->"
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-      case State::comment:
-        if (c == '-') state_ = State::comment_end_dash;
-        break;
-      case State::comment_end_dash:
-        if (c == '-') {
-          state_ = State::comment_end;
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-      case State::comment_end:
-        if (c == '>') {
-          state_ = State::data;
-        } else if (c == '!') {
-          state_ = State::comment_end_bang;
-        } else if (c != '-') {
-          reconsume_in(State::comment);
-        }
-        break;
-      default:  // comment_end_bang
-        if (c == '-') {
-          state_ = State::comment_end_dash;
-        } else if (c == '>') {
-          state_ = State::data;
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-    }
-  }
-
-  void open_text_end_tag(State text_state) {
-    text_state_ = text_state;
-    state_ = State::text_end_tag_open;
-  }
-
   // Inside raw text, RCDATA and script data, only the end tag of the element that opened them
   // (an "appropriate" one) is a tag; "</b>" inside a <style> is text.
   void text_end_tag(char c) {
@@ -458,115 +353,6 @@ class Tokenizer {
           state_ = c == '/' ? State::self_closing_start_tag : State::before_attribute_name;
         }
         break;
-    }
-  }
-
-  void script_data(char c) {
-    switch (state_) {
-      case State::script_data:
-        if (c == '<') state_ = State::script_data_less_than_sign;
-        break;
-      case State::script_data_less_than_sign:
-        if (c == '/') {
-          open_text_end_tag(State::script_data);
-        } else if (c == '!') {
-          state_ = State::script_data_escape_start;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-      case State::script_data_escape_start:
-        if (c == '-') {
-          state_ = State::script_data_escape_start_dash;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-      default:  // script_data_escape_start_dash
-        if (c == '-') {
-          state_ = State::script_data_escaped_dash_dash;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-    }
-  }
-
-  // After "<!--" in a script: "</script" still ends it, but a "<script" opens a double-escaped
-  // stretch that only its "</script" (or "-->") closes.
-  void script_data_escaped(char c) {
-    switch (state_) {
-      case State::script_data_escaped:
-      case State::script_data_escaped_dash:
-      case State::script_data_escaped_dash_dash:
-        if (c == '-') {
-          state_ = state_ == State::script_data_escaped ? State::script_data_escaped_dash
-                                                        : State::script_data_escaped_dash_dash;
-        } else if (c == '<') {
-          state_ = State::script_data_escaped_less_than_sign;
-        } else if (c == '>' && state_ == State::script_data_escaped_dash_dash) {
-          state_ = State::script_data;
-        } else {
-          state_ = State::script_data_escaped;
-        }
-        break;
-      case State::script_data_escaped_less_than_sign:
-        if (c == '/') {
-          open_text_end_tag(State::script_data_escaped);
-        } else if (is_ascii_alpha(c)) {
-          temporary_buffer_.clear();
-          reconsume_in(State::script_data_double_escape_start);
-        } else {
-          reconsume_in(State::script_data_escaped);
-        }
-        break;
-      default:  // script_data_double_escape_start
-        read_script_word(c, State::script_data_double_escaped, State::script_data_escaped);
-        break;
-    }
-  }
-
-  void script_data_double_escaped(char c) {
-    switch (state_) {
-      case State::script_data_double_escaped:
-      case State::script_data_double_escaped_dash:
-      case State::script_data_double_escaped_dash_dash:
-        if (c == '-') {
-          state_ = state_ == State::script_data_double_escaped
-                       ? State::script_data_double_escaped_dash
-                       : State::script_data_double_escaped_dash_dash;
-        } else if (c == '<') {
-          state_ = State::script_data_double_escaped_less_than_sign;
-        } else if (c == '>' && state_ == State::script_data_double_escaped_dash_dash) {
-          state_ = State::script_data;
-        } else {
-          state_ = State::script_data_double_escaped;
-        }
-        break;
-      case State::script_data_double_escaped_less_than_sign:
-        if (c == '/') {
-          temporary_buffer_.clear();
-          state_ = State::script_data_double_escape_end;
-        } else {
-          reconsume_in(State::script_data_double_escaped);
-        }
-        break;
-      default:  // script_data_double_escape_end
-        read_script_word(c, State::script_data_escaped, State::script_data_double_escaped);
-        break;
-    }
-  }
-
-  // The word after '<' or "</" in an escaped script: "script" switches to `if_script`, any other
-  // word to `otherwise`.
-  void read_script_word(char c, State if_script, State otherwise) {
-    if (is_ascii_alpha(c)) {
-      // Past six letters the word cannot be "script"; one more letter keeps it unequal.
-      if (temporary_buffer_.size() <= 6) temporary_buffer_ += ascii_lower(c);
-    } else if (is_html_whitespace(c) || c == '/' || c == '>') {
-      state_ = temporary_buffer_ == "script" ? if_script : otherwise;
-    } else {
-      reconsume_in(otherwise);
     }
   }
 
@@ -602,16 +388,12 @@ class Tokenizer {
   std::string_view html_;
   const HtmlAttributeCallback& on_attribute_;
   std::size_t pos_ = 0;
-  bool advance_ = true;  // false when the byte is read again in the new state, or pos_ moved
   bool plaintext_ = false;
-  State state_ = State::data;
-  State text_state_ = State::data;  // where a text end tag state falls back to
   bool tag_is_end_ = false;
   std::string tag_name_;
   std::vector<PendingAttribute> attributes_;
   std::unordered_set<std::string_view> seen_names_;
   std::string last_start_tag_;
-  std::string temporary_buffer_;  // the word read in the script data double escape states
 };
 
 }  // namespace
