@@ -1,201 +1,21 @@
 #include "checker/html_attributes.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "checker/html_bytes.h"
+#include "checker/html_references.h"
+#include "checker/html_tokenizer_states.h"
 #include "io/path_parts.h"
 
 namespace vuq {
 namespace {
 
-// The tokenizer states that decide where a tag and its attribute values are, under the names
-// browsers use for them. Character references in text cannot hide a '<', so RCDATA reads as
-// RAWTEXT does. Their less-than sign, end tag open and end tag name states, and those of script
-// data (escaped), differ only in the state they fall back to, which `text_state_` remembers: they
-// are text_less_than_sign, text_end_tag_open and text_end_tag_name here. The comment less-than
-// sign states are left out: they tell only which mistakes a comment holds, never where it ends.
-enum class State {
-  data,
-  rcdata,
-  rawtext,
-  script_data,
-  tag_open,
-  end_tag_open,
-  tag_name,
-  text_less_than_sign,
-  text_end_tag_open,
-  text_end_tag_name,
-  script_data_less_than_sign,
-  script_data_escape_start,
-  script_data_escape_start_dash,
-  script_data_escaped,
-  script_data_escaped_dash,
-  script_data_escaped_dash_dash,
-  script_data_escaped_less_than_sign,
-  script_data_double_escape_start,
-  script_data_double_escaped,
-  script_data_double_escaped_dash,
-  script_data_double_escaped_dash_dash,
-  script_data_double_escaped_less_than_sign,
-  script_data_double_escape_end,
-  before_attribute_name,
-  attribute_name,
-  after_attribute_name,
-  before_attribute_value,
-  attribute_value_double_quoted,
-  attribute_value_single_quoted,
-  attribute_value_unquoted,
-  after_attribute_value_quoted,
-  self_closing_start_tag,
-  bogus_comment,
-  markup_declaration_open,
-  comment_start,
-  comment_start_dash,
-  comment,
-  comment_end_dash,
-  comment_end,
-  comment_end_bang,
-};
+using State = HtmlTokenizerState;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-constexpr std::uint32_t kBeyondUnicode = 0x110000;
-
-// The named references that are decoded; every other name stays as text. A browser knows
-// some two thousand, but links hold few beyond "&amp;". A name that needs no ';' is one that
-// old pages wrote without it.
-struct NamedReference {
-  std::string_view name;
-  bool needs_semicolon;
-  std::string_view text;
-};
-constexpr NamedReference kNamedReferences[] = {
-    {"amp", false, "&"}, {"AMP", false, "&"},         {"lt", false, "<"},    {"LT", false, "<"},
-    {"gt", false, ">"},  {"GT", false, ">"},          {"quot", false, "\""}, {"QUOT", false, "\""},
-    {"apos", true, "'"}, {"nbsp", false, "\xC2\xA0"},
-};
-
-// A numeric reference to 0x80..0x9F means the windows-1252 character of that byte, as old pages
-// meant it; 0 where the code point stays as it is.
-constexpr std::uint32_t kC1Replacements[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_ascii_hex_digit(char c) {
-  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool is_ascii_alphanumeric(char c) { return is_ascii_alpha(c) || is_ascii_digit(c); }
-
-// A carriage return never reaches the states: it is read as a line feed.
-bool is_whitespace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == ' '; }
-
-std::uint32_t digit_value(char c) {
-  if (is_ascii_digit(c)) return static_cast<std::uint32_t>(c - '0');
-  return static_cast<std::uint32_t>(ascii_lower(c) - 'a' + 10);
-}
-
-void append_utf8(std::string& out, std::uint32_t code_point) {
-  auto byte = [](std::uint32_t bits) {
-    return static_cast<char>(static_cast<unsigned char>(bits));
-  };
-  if (code_point < 0x80) {
-    out += byte(code_point);
-  } else if (code_point < 0x800) {
-    out += byte(0xC0 | (code_point >> 6));
-    out += byte(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += byte(0xE0 | (code_point >> 12));
-    out += byte(0x80 | ((code_point >> 6) & 0x3F));
-    out += byte(0x80 | (code_point & 0x3F));
-  } else {
-    out += byte(0xF0 | (code_point >> 18));
-    out += byte(0x80 | ((code_point >> 12) & 0x3F));
-    out += byte(0x80 | ((code_point >> 6) & 0x3F));
-    out += byte(0x80 | (code_point & 0x3F));
-  }
-}
-
-// What a numeric reference to `value` stands for: no NUL, surrogate or number beyond Unicode
-// reaches the page, and 0x80..0x9F read as windows-1252.
-std::uint32_t numeric_reference_code_point(std::uint32_t value) {
-  if (value == 0 || value >= kBeyondUnicode || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0xFFFD;
-  }
-  if (value >= 0x80 && value <= 0x9F && kC1Replacements[value - 0x80] != 0) {
-    return kC1Replacements[value - 0x80];
-  }
-  return value;
-}
-
-// The numeric reference whose '#' is at `hash`. Returns the position after it, or `hash` when
-// no digit follows, which leaves the '&' alone as text.
-std::size_t decode_numeric_reference(std::string_view html, std::size_t hash, std::string& out) {
-  std::size_t pos = hash + 1;
-  const bool hex = pos < html.size() && (html[pos] == 'x' || html[pos] == 'X');
-  if (hex) ++pos;
-  const std::uint32_t base = hex ? 16 : 10;
-  const std::size_t digits_begin = pos;
-  std::uint32_t value = 0;
-  while (pos < html.size() && (hex ? is_ascii_hex_digit(html[pos]) : is_ascii_digit(html[pos]))) {
-    // Held at the first number beyond Unicode, so that any count of digits cannot overflow.
-    value = std::min(value * base + digit_value(html[pos]), kBeyondUnicode);
-    ++pos;
-  }
-  if (pos == digits_begin) {
-    out += '&';
-    return hash;
-  }
-  if (pos < html.size() && html[pos] == ';') ++pos;
-  append_utf8(out, numeric_reference_code_point(value));
-  return pos;
-}
-
-// The named reference whose name begins at `name_begin`. Returns the position after it, or
-// `name_begin` when the name stays as text.
-std::size_t decode_named_reference(std::string_view html, std::size_t name_begin,
-                                   std::string& out) {
-  for (const NamedReference& reference : kNamedReferences) {
-    if (html.compare(name_begin, reference.name.size(), reference.name) != 0) continue;
-    const std::size_t end = name_begin + reference.name.size();
-    if (end < html.size() && html[end] == ';') {
-      out += reference.text;
-      return end + 1;
-    }
-    // Without its ';', a name followed by '=' or a letter or digit is part of a query string
-    // ("?a=1&amp=2", "&ampx"), as old pages wrote them.
-    if (reference.needs_semicolon ||
-        (end < html.size() && (html[end] == '=' || is_ascii_alphanumeric(html[end])))) {
-      break;
-    }
-    out += reference.text;
-    return end;
-  }
-  out += '&';
-  return name_begin;
-}
-
-// The character reference in an attribute value whose '&' is at `ampersand`: appends what it
-// stands for to `out` and returns the position after what it took. What is no reference takes
-// only the '&'; the bytes after it are then read as ordinary value bytes, which is what they
-// are, since a reference never takes a quote, a '>' or white space.
-std::size_t decode_character_reference(std::string_view html, std::size_t ampersand,
-                                       std::string& out) {
-  const std::size_t next = ampersand + 1;
-  if (next < html.size() && html[next] == '#') {
-    const std::size_t end = decode_numeric_reference(html, next, out);
-    return end == next ? next : end;
-  }
-  return decode_named_reference(html, next, out);
-}
 
 struct PendingAttribute {
   std::string name;
@@ -215,7 +35,7 @@ State content_state_after(std::string_view tag_name) {
   return State::data;
 }
 
-class Tokenizer {
+class Tokenizer : private HtmlTokenizerStates {
  public:
   static constexpr std::size_t kMostAttributes = 4096;
 
@@ -246,11 +66,6 @@ class Tokenizer {
     pos_ += crlf ? 2 : 1;
   }
 
-  void reconsume_in(State state) {
-    state_ = state;
-    advance_ = false;
-  }
-
   void step(char c) {
     switch (state_) {
       case State::data:
@@ -267,21 +82,23 @@ class Tokenizer {
       case State::script_data_less_than_sign:
       case State::script_data_escape_start:
       case State::script_data_escape_start_dash:
-        script_data(c);
-        break;
       case State::script_data_escaped:
       case State::script_data_escaped_dash:
       case State::script_data_escaped_dash_dash:
       case State::script_data_escaped_less_than_sign:
       case State::script_data_double_escape_start:
-        script_data_escaped(c);
-        break;
       case State::script_data_double_escaped:
       case State::script_data_double_escaped_dash:
       case State::script_data_double_escaped_dash_dash:
       case State::script_data_double_escaped_less_than_sign:
       case State::script_data_double_escape_end:
-        script_data_double_escaped(c);
+      case State::comment_start:
+      case State::comment_start_dash:
+      case State::comment:
+      case State::comment_end_dash:
+      case State::comment_end:
+      case State::comment_end_bang:
+        step_in_script_or_comment(c);
         break;
       case State::text_less_than_sign:
       case State::text_end_tag_open:
@@ -309,14 +126,6 @@ class Tokenizer {
       case State::bogus_comment:
       case State::markup_declaration_open:
         markup_declaration(c);
-        break;
-      case State::comment_start:
-      case State::comment_start_dash:
-      case State::comment:
-      case State::comment_end_dash:
-      case State::comment_end:
-      case State::comment_end_bang:
-        comment(c);
         break;
     }
   }
@@ -362,7 +171,7 @@ class Tokenizer {
         }
         break;
       default:  // tag_name
-        if (is_whitespace(c)) {
+        if (is_html_whitespace(c)) {
           state_ = State::before_attribute_name;
         } else if (c == '/') {
           state_ = State::self_closing_start_tag;
@@ -388,7 +197,7 @@ class Tokenizer {
   void attribute_name(char c) {
     switch (state_) {
       case State::before_attribute_name:
-        if (is_whitespace(c)) break;
+        if (is_html_whitespace(c)) break;
         if (c == '/' || c == '>') {
           reconsume_in(State::after_attribute_name);
         } else if (c == '=') {
@@ -402,7 +211,7 @@ class Tokenizer {
         }
         break;
       case State::attribute_name:
-        if (is_whitespace(c) || c == '/' || c == '>') {
+        if (is_html_whitespace(c) || c == '/' || c == '>') {
           reconsume_in(State::after_attribute_name);
         } else if (c == '=') {
           state_ = State::before_attribute_value;
@@ -411,7 +220,7 @@ class Tokenizer {
         }
         break;
       default:  // after_attribute_name
-        if (is_whitespace(c)) break;
+        if (is_html_whitespace(c)) break;
         if (c == '/') {
           state_ = State::self_closing_start_tag;
         } else if (c == '=') {
@@ -443,7 +252,7 @@ class Tokenizer {
   void attribute_value(char c) {
     switch (state_) {
       case State::before_attribute_value:
-        if (is_whitespace(c)) break;
+        if (is_html_whitespace(c)) break;
         attributes_.back().value_offset = c == '"' || c == '\'' ? pos_ + 1 : pos_;
         if (c == '"') {
           state_ = State::attribute_value_double_quoted;
@@ -466,7 +275,7 @@ class Tokenizer {
         }
         break;
       case State::attribute_value_unquoted:
-        if (is_whitespace(c)) {
+        if (is_html_whitespace(c)) {
           state_ = State::before_attribute_name;
         } else if (c == '&') {
           character_reference();
@@ -477,7 +286,7 @@ class Tokenizer {
         }
         break;
       case State::after_attribute_value_quoted:
-        if (is_whitespace(c)) {
+        if (is_html_whitespace(c)) {
           state_ = State::before_attribute_name;
         } else if (c == '/') {
           state_ = State::self_closing_start_tag;
@@ -513,54 +322,6 @@ class Tokenizer {
     }
   }
 
-  void comment(char c) {
-    switch (state_) {
-      case State::comment_start:
-      case State::comment_start_dash:
-        if (c == '-') {
-          state_ = state_ == State::comment_start ? State::comment_start_dash : State::comment_end;
-        } else if (c == '>') {
-          state_ = State::data;  // "<!-->" and "<!--->"
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-      case State::comment:
-        if (c == '-') state_ = State::comment_end_dash;
-        break;
-      case State::comment_end_dash:
-        if (c == '-') {
-          state_ = State::comment_end;
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-      case State::comment_end:
-        if (c == '>') {
-          state_ = State::data;
-        } else if (c == '!') {
-          state_ = State::comment_end_bang;
-        } else if (c != '-') {
-          reconsume_in(State::comment);
-        }
-        break;
-      default:  // comment_end_bang
-        if (c == '-') {
-          state_ = State::comment_end_dash;
-        } else if (c == '>') {
-          state_ = State::data;
-        } else {
-          reconsume_in(State::comment);
-        }
-        break;
-    }
-  }
-
-  void open_text_end_tag(State text_state) {
-    text_state_ = text_state;
-    state_ = State::text_end_tag_open;
-  }
-
   // Inside raw text, RCDATA and script data, only the end tag of the element that opened them
   // (an "appropriate" one) is a tag; "</b>" inside a <style> is text.
   void text_end_tag(char c) {
@@ -583,7 +344,8 @@ class Tokenizer {
       default:  // text_end_tag_name
         if (is_ascii_alpha(c)) {
           tag_name_ += ascii_lower(c);
-        } else if (tag_name_ != last_start_tag_ || !(is_whitespace(c) || c == '/' || c == '>')) {
+        } else if (tag_name_ != last_start_tag_ ||
+                   !(is_html_whitespace(c) || c == '/' || c == '>')) {
           reconsume_in(text_state_);
         } else if (c == '>') {
           emit_tag();
@@ -591,115 +353,6 @@ class Tokenizer {
           state_ = c == '/' ? State::self_closing_start_tag : State::before_attribute_name;
         }
         break;
-    }
-  }
-
-  void script_data(char c) {
-    switch (state_) {
-      case State::script_data:
-        if (c == '<') state_ = State::script_data_less_than_sign;
-        break;
-      case State::script_data_less_than_sign:
-        if (c == '/') {
-          open_text_end_tag(State::script_data);
-        } else if (c == '!') {
-          state_ = State::script_data_escape_start;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-      case State::script_data_escape_start:
-        if (c == '-') {
-          state_ = State::script_data_escape_start_dash;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-      default:  // script_data_escape_start_dash
-        if (c == '-') {
-          state_ = State::script_data_escaped_dash_dash;
-        } else {
-          reconsume_in(State::script_data);
-        }
-        break;
-    }
-  }
-
-  // After "<!--" in a script: "</script" still ends it, but a "<script" opens a double-escaped
-  // stretch that only its "</script" (or "-->") closes.
-  void script_data_escaped(char c) {
-    switch (state_) {
-      case State::script_data_escaped:
-      case State::script_data_escaped_dash:
-      case State::script_data_escaped_dash_dash:
-        if (c == '-') {
-          state_ = state_ == State::script_data_escaped ? State::script_data_escaped_dash
-                                                        : State::script_data_escaped_dash_dash;
-        } else if (c == '<') {
-          state_ = State::script_data_escaped_less_than_sign;
-        } else if (c == '>' && state_ == State::script_data_escaped_dash_dash) {
-          state_ = State::script_data;
-        } else {
-          state_ = State::script_data_escaped;
-        }
-        break;
-      case State::script_data_escaped_less_than_sign:
-        if (c == '/') {
-          open_text_end_tag(State::script_data_escaped);
-        } else if (is_ascii_alpha(c)) {
-          temporary_buffer_.clear();
-          reconsume_in(State::script_data_double_escape_start);
-        } else {
-          reconsume_in(State::script_data_escaped);
-        }
-        break;
-      default:  // script_data_double_escape_start
-        read_script_word(c, State::script_data_double_escaped, State::script_data_escaped);
-        break;
-    }
-  }
-
-  void script_data_double_escaped(char c) {
-    switch (state_) {
-      case State::script_data_double_escaped:
-      case State::script_data_double_escaped_dash:
-      case State::script_data_double_escaped_dash_dash:
-        if (c == '-') {
-          state_ = state_ == State::script_data_double_escaped
-                       ? State::script_data_double_escaped_dash
-                       : State::script_data_double_escaped_dash_dash;
-        } else if (c == '<') {
-          state_ = State::script_data_double_escaped_less_than_sign;
-        } else if (c == '>' && state_ == State::script_data_double_escaped_dash_dash) {
-          state_ = State::script_data;
-        } else {
-          state_ = State::script_data_double_escaped;
-        }
-        break;
-      case State::script_data_double_escaped_less_than_sign:
-        if (c == '/') {
-          temporary_buffer_.clear();
-          state_ = State::script_data_double_escape_end;
-        } else {
-          reconsume_in(State::script_data_double_escaped);
-        }
-        break;
-      default:  // script_data_double_escape_end
-        read_script_word(c, State::script_data_escaped, State::script_data_double_escaped);
-        break;
-    }
-  }
-
-  // The word after '<' or "</" in an escaped script: "script" switches to `if_script`, any other
-  // word to `otherwise`.
-  void read_script_word(char c, State if_script, State otherwise) {
-    if (is_ascii_alpha(c)) {
-      // Past six letters the word cannot be "script"; one more letter keeps it unequal.
-      if (temporary_buffer_.size() <= 6) temporary_buffer_ += ascii_lower(c);
-    } else if (is_whitespace(c) || c == '/' || c == '>') {
-      state_ = temporary_buffer_ == "script" ? if_script : otherwise;
-    } else {
-      reconsume_in(otherwise);
     }
   }
 
@@ -735,16 +388,12 @@ class Tokenizer {
   std::string_view html_;
   const HtmlAttributeCallback& on_attribute_;
   std::size_t pos_ = 0;
-  bool advance_ = true;  // false when the byte is read again in the new state, or pos_ moved
   bool plaintext_ = false;
-  State state_ = State::data;
-  State text_state_ = State::data;  // where a text end tag state falls back to
   bool tag_is_end_ = false;
   std::string tag_name_;
   std::vector<PendingAttribute> attributes_;
   std::unordered_set<std::string_view> seen_names_;
   std::string last_start_tag_;
-  std::string temporary_buffer_;  // the word read in the script data double escape states
 };
 
 }  // namespace

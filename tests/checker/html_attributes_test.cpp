@@ -181,42 +181,15 @@ TEST(HtmlAttributes, ScriptEscapesFollowCommentsAndInnerScripts) {
   });
 }
 
+// How a reference decodes is html_references' to say; the tokenizer decides which bytes of a
+// value are read through it.
 TEST(HtmlAttributes, DecodesCharacterReferencesInValues) {
-  const std::vector<std::pair<std::string, std::string>> references = {
-      {"a&amp;b", "a&b"},
-      {"&amp", "&"},
-      {"&AMP;&AMP", "&&"},
-      {"&lt;&gt;&quot;&apos;", "<>\"'"},
-      {"&LT&GT&QUOT", "<>\""},
-      {"&nbsp;&nbsp", "\xC2\xA0\xC2\xA0"},
-      {"&apos", "&apos"},                        // known only with its ';'
-      {"&copy;&foo;&Amp;", "&copy;&foo;&Amp;"},  // not known
-      {"&amp;x", "&x"},
-      {"&amp!&amp/", "&!&/"},
-      {"&#65;&#x42;&#X43&#0068", "ABCD"},
-      {"&#0;&#xD800;&#xDFFF;&#x110000;&#99999999999999999999;",
-       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"&#4294967361;&#x100000042", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // 2^32 + 'A', not 'A'
-
-      {"&#128;&#x8D;&#x9f;", "\xE2\x82\xAC\xC2\x8D\xC5\xB8"},
-      {"&#x10FFFF;&#xFFFE;&#13;", "\xF4\x8F\xBF\xBF\xEF\xBF\xBE\r"},
-      {"&#;&#x;&#xg;&#a", "&#;&#x;&#xg;&#a"},
-      {"&& &", "&& &"},
-  };
-  for (const auto& [written, decoded] : references) {
-    SCOPED_TRACE(written);
-    EXPECT_EQ(attributes_of("<a href=\"" + written + "\">"),
-              std::vector<std::string>{"a href=" + decoded});
-  }
-}
-
-TEST(HtmlAttributes, NamedReferenceWithoutSemicolonBeforeLetterOrEqualsStaysText) {
   expect_attributes({
-      {"before =", "<a href='?a=1&amp=2&lt=3'>", {"a href=?a=1&amp=2&lt=3"}},
-      {"before a letter", "<a href='&ampx&gtb&nbspc'>", {"a href=&ampx&gtb&nbspc"}},
-      {"before a digit", "<a href='&amp1'>", {"a href=&amp1"}},
-      {"unquoted", "<a href=?a&amp=1&ampx&amp>", {"a href=?a&amp=1&ampx&"}},
-      {"with the semicolon", "<a href='&amp;=1&amp;x'>", {"a href=&=1&x"}},
+      {"double quoted", R"(<a href="a&amp;b&#65;">)", {"a href=a&bA"}},
+      {"single quoted", "<a href='&lt;&apos;'>", {"a href=<'"}},
+      {"unquoted, up to >", "<a href=?a&amp=1&ampx&amp>", {"a href=?a&amp=1&ampx&"}},
+      {"no reference stays as value bytes", "<a href='&& &#;&foo'>", {"a href=&& &#;&foo"}},
+      {"no reference in a name", "<a b&amp;=1>", {"a b&amp;=1"}},
   });
 }
 
