@@ -19,7 +19,9 @@
 #include "checker/heard_outcomes.h"
 #include "checker/import_names.h"
 #include "checker/line_checks.h"
+#include "checker/lost_results.h"
 #include "checker/make_rules.h"
+#include "checker/output_links.h"
 #include "checker/page_links.h"
 #include "checker/page_names.h"
 #include "converter/directive_table.h"
@@ -36,22 +38,6 @@
 
 namespace vuq {
 namespace {
-
-Finding file_finding(Check check, std::string_view path, std::string message) {
-  Finding finding;
-  finding.check = check;
-  finding.path = std::string(path);
-  finding.message = std::move(message);
-  return finding;
-}
-
-Finding line_finding(Check check, std::string_view path, std::size_t line, std::size_t column,
-                     std::string message) {
-  Finding finding = file_finding(check, path, std::move(message));
-  finding.line = line;
-  finding.column = column;
-  return finding;
-}
 
 // The column of a field's first byte that is not a blank, from where the field starts.
 std::size_t column_of_field(std::string_view text, std::size_t start) {
@@ -92,12 +78,10 @@ class SiteCheck final : private LineWatcher {
   void after_line(const SourceLine& line, std::size_t number) override;
   void check_import(std::string_view source_path, std::size_t number, std::string_view text);
   void check_encoding(const ReadRecord& record);
-  void check_links_inside_output();
   void emit(Finding finding);
   void flush_findings();
   void write_make_rule(const std::string& page, std::string_view source_path);
   void leave_out_rule(std::string_view page, const std::string& why);
-  void note_lost(const std::string& what);
   void note_lost_to_memory(std::string_view source_path);
   CheckOutcome end_with(CheckOutcome outcome);
 
@@ -127,15 +111,14 @@ class SiteCheck final : private LineWatcher {
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;
-  std::size_t lines_before_ = 0;   // the page's lines before the line being converted
-  std::size_t reads_before_ = 0;   // and the files read
-  std::size_t page_full_at_ = 0;   // the line at which the page passed its limit
-  bool output_failed_ = false;     // a make rule was lost
-  std::string rule_lost_;          // why the page of the source being checked gets no rule
-  bool rule_done_ = false;         // its rule, or the comment in its place, is written
-  std::string last_message_;       // of the last finding about the source, in make_rules
-  std::vector<std::string> lost_;  // a line of standard error for each missing result
-  bool lost_to_memory_ = false;    // also when its line could not be kept
+  std::size_t lines_before_ = 0;  // the page's lines before the line being converted
+  std::size_t reads_before_ = 0;  // and the files read
+  std::size_t page_full_at_ = 0;  // the line at which the page passed its limit
+  bool output_failed_ = false;    // a make rule was lost
+  std::string rule_lost_;         // why the page of the source being checked gets no rule
+  bool rule_done_ = false;        // its rule, or the comment in its place, is written
+  std::string last_message_;      // of the last finding about the source, in make_rules
+  LostResults lost_;
 };
 
 void SiteCheck::emit(Finding finding) {
@@ -225,7 +208,7 @@ CheckOutcome SiteCheck::run() {
     flush_findings();
   }
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
-  check_links_inside_output();
+  check_links_inside_output(disk_, findings_);
   flush_findings();
   printer_.print_summary(sources_.count);
   output_failed_ = output_failed_ || printer_.output_failed();
@@ -502,47 +485,13 @@ void SiteCheck::check_encoding(const ReadRecord& record) {
   }
 }
 
-// Links that a site brought along inside HTML/: the converter refuses to write through them,
-// and a web server would serve whatever they lead to.
-void SiteCheck::check_links_inside_output() {
-  std::vector<std::string> folders = {std::string(kOutputDirectoryName)};
-  std::size_t looked_at = 0;
-  constexpr std::size_t kMostEntries = 100000;
-  while (!folders.empty() && looked_at < kMostEntries) {
-    const std::string folder = folders.back();
-    folders.pop_back();
-    disk_.list_folder(folder, [&](std::string_view entry) {
-      ++looked_at;
-      const std::string path = folder + "/" + std::string(entry);
-      const PathKind kind = disk_.kind_of_path(path, false);
-      if (kind == PathKind::directory) {
-        folders.push_back(path);
-      } else if (kind == PathKind::link) {
-        const bool leads_nowhere = disk_.kind_of_path(path, true) == PathKind::missing;
-        const Placement placement =
-            leads_nowhere ? Placement::missing
-                          : disk_.placement_of(path, std::string(kOutputDirectoryName));
-        if (leads_nowhere || placement == Placement::outside) {
-          emit(file_finding(Check::link_outside, path,
-                            leads_nowhere ? "a link inside HTML/ that leads nowhere"
-                                          : "a link inside HTML/ that leads outside it"));
-        } else if (placement == Placement::unknown) {
-          emit(file_finding(Check::check_failed, path,
-                            "whether this link inside HTML/ leads outside it cannot be told: the "
-                            "system did not answer"));
-        }
-      }
-    });
-  }
-}
-
 // Leaves the page's rule out: a comment in its place, which make passes over, so that the other
 // pages keep their rules, and a line for standard error.
 void SiteCheck::leave_out_rule(std::string_view page, const std::string& why) {
   rule_done_ = true;
   const std::string what = shown_name("no rule for " + std::string(page) + ": " + why);
   if (!out_.write("# vuq2html-check: " + what + "\n")) output_failed_ = true;
-  note_lost(what);
+  lost_.note(what);
 }
 
 void SiteCheck::write_make_rule(const std::string& page, std::string_view source_path) {
@@ -567,32 +516,18 @@ void SiteCheck::write_make_rule(const std::string& page, std::string_view source
   if (!out_.write(rule.line)) output_failed_ = true;
 }
 
-void SiteCheck::note_lost(const std::string& what) {
-  lost_.push_back("vuq2html-check: " + what + "\n");
-}
-
-// Whatever else fails, the run must still end by saying that something is missing.
 void SiteCheck::note_lost_to_memory(std::string_view source_path) {
-  lost_to_memory_ = true;
-  try {
-    note_lost(
-        "out of memory: " + shown_name(source_path) +
-        (mode_ == CheckMode::make_rules ? " has no make rule" : " is not checked to its end"));
-  } catch (const std::bad_alloc&) {
-  }
+  lost_.note_out_of_memory(source_path, mode_ == CheckMode::make_rules
+                                            ? " has no make rule"
+                                            : " is not checked to its end");
 }
 
-// One line of standard error for each result that is missing; could_not_run when there is one.
 CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
   if (output_failed_) {
-    note_lost(mode_ == CheckMode::make_rules ? "the make rules could not all be written"
-                                             : "the findings could not all be written");
+    lost_.note(mode_ == CheckMode::make_rules ? "the make rules could not all be written"
+                                              : "the findings could not all be written");
   }
-  for (const std::string& line : lost_) static_cast<void>(errors_.write(line));
-  if (lost_to_memory_ && lost_.empty()) {
-    static_cast<void>(errors_.write("vuq2html-check: out of memory: results are missing\n"));
-  }
-  return lost_.empty() && !lost_to_memory_ ? outcome : CheckOutcome::could_not_run;
+  return lost_.end_with(outcome, errors_);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "checker/dry_run_file_system.h"
+#include "checker/lost_results.h"
 #include "converter/run_driver.h"
 #include "directives/files_not_to_read.h"
 #include "io/channels.h"
@@ -11,9 +12,6 @@
 namespace vuq {
 
 enum class CheckMode { findings, make_rules };
-
-// What a check run ends with, as its exit status.
-enum class CheckOutcome { clean = 0, found = 1, could_not_run = 2 };
 
 // Converts each source as the converter would, into memory, and writes to `out` what it finds
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.

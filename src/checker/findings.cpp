@@ -50,6 +50,22 @@ const std::vector<CheckInfo>& check_table() {
 
 const CheckInfo& info_of(Check check) { return check_table()[static_cast<std::size_t>(check)]; }
 
+Finding file_finding(Check check, std::string_view path, std::string message) {
+  Finding finding;
+  finding.check = check;
+  finding.path = std::string(path);
+  finding.message = std::move(message);
+  return finding;
+}
+
+Finding line_finding(Check check, std::string_view path, std::size_t line, std::size_t column,
+                     std::string message) {
+  Finding finding = file_finding(check, path, std::move(message));
+  finding.line = line;
+  finding.column = column;
+  return finding;
+}
+
 namespace {
 
 std::string location(const Finding& finding) {

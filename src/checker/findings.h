@@ -61,6 +61,11 @@ struct Finding {
   std::vector<std::string> notes;  // fixes, shown after the finding at the same place
 };
 
+// A finding about a whole file, and one at a line and column of it.
+Finding file_finding(Check check, std::string_view path, std::string message);
+Finding line_finding(Check check, std::string_view path, std::size_t line, std::size_t column,
+                     std::string message);
+
 // The findings shown so far, by a key that tells them apart: a finding that an imported file
 // brings into many pages is shown once. It grows with the findings shown, not with the pages.
 class ShownOnce {

@@ -97,13 +97,7 @@ std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view n
 void ImportNames::check(std::string_view name, const LinePlace& place, std::size_t column,
                         bool found, std::vector<Finding>& findings) {
   const auto at = [&](Check check, std::size_t at_column, std::string message) {
-    Finding finding;
-    finding.check = check;
-    finding.path = std::string(place.path);
-    finding.line = place.line;
-    finding.column = at_column;
-    finding.message = std::move(message);
-    return finding;
+    return line_finding(check, place.path, place.line, at_column, std::move(message));
   };
   const std::size_t first = name.find_first_not_of(" \t");
   const std::size_t last = name.find_last_not_of(" \t");
