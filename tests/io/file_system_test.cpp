@@ -110,6 +110,11 @@ TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) 
   EXPECT_FALSE(files.leads_outside("HTML/docs", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML//docs/./deeper", "HTML"));
   EXPECT_FALSE(files.leads_outside("HTML/missing", "HTML"));  // an open in it fails anyway
+  // A name that cannot be placed beneath the root counts as outside: one not spelled below it,
+  // and one that the system would cut short at its NUL byte.
+  EXPECT_TRUE(files.leads_outside("HTMLx/docs", "HTML"));
+  EXPECT_TRUE(files.leads_outside("/HTML/docs", "."));
+  EXPECT_TRUE(files.leads_outside(std::string("HTML/docs\0x", 11), "HTML"));
 #ifndef _WIN32
   std::filesystem::create_directories("elsewhere/docs");
   std::filesystem::create_directory_symlink("../elsewhere", "HTML/away");
