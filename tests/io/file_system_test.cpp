@@ -106,11 +106,15 @@ TEST_F(SystemFiles, DevicesAreNotRegularAndNeedNoEmptying) {
 
 TEST_F(SystemFiles, AFolderBelowTheRootLeadsOutsideOnlyThroughALinkToElsewhere) {
   std::filesystem::create_directories("HTML/docs/deeper");
-  EXPECT_NE(files.placement_of("HTML", "HTML"), Placement::outside);
-  EXPECT_NE(files.placement_of("HTML/docs", "HTML"), Placement::outside);
-  EXPECT_NE(files.placement_of("HTML//docs/./deeper", "HTML"), Placement::outside);
-  EXPECT_NE(files.placement_of("HTML/missing", "HTML"),
-            Placement::outside);  // an open in it fails anyway
+  EXPECT_EQ(files.placement_of("HTML", "HTML"), Placement::inside);
+  EXPECT_EQ(files.placement_of("HTML/docs", "HTML"), Placement::inside);
+  EXPECT_EQ(files.placement_of("HTML//docs/./deeper", "HTML"), Placement::inside);
+  EXPECT_EQ(files.placement_of("HTML/missing", "HTML"), Placement::missing);
+  // A name that cannot be placed beneath the root counts as outside: one not spelled below it,
+  // and one that the system would cut short at its NUL byte.
+  EXPECT_EQ(files.placement_of("HTMLx/docs", "HTML"), Placement::outside);
+  EXPECT_EQ(files.placement_of("/HTML/docs", "."), Placement::outside);
+  EXPECT_EQ(files.placement_of(std::string("HTML/docs\0x", 11), "HTML"), Placement::outside);
 #ifndef _WIN32
   std::filesystem::create_directories("elsewhere/docs");
   std::filesystem::create_directory_symlink("../elsewhere", "HTML/away");
