@@ -129,18 +129,22 @@ TEST_F(RunDriver, RefusesASourceThatIsStandardOutputOrErrorButReadsStandardInput
   files.add_file("log.txt", "Found Command: VUQ_Exclude\n");
   files.add_file("errors.txt", "ERROR: x\n");
   files.add_file("typed.txt", "typed");
+  // Another terminal would wait for the keyboard: it counts as the console.
+  files.add_terminal("dev/tty");
   files.standard_files = {{StandardFile::output, "log.txt"},
                           {StandardFile::error, "errors.txt"},
                           {StandardFile::input, "typed.txt"}};
   note_standard_files(files, not_to_read);
-  EXPECT_EQ(run({"log.txt", "errors.txt", "typed.txt"}),
+  EXPECT_EQ(run({"log.txt", "errors.txt", "dev/tty", "typed.txt"}),
             kStart +
                 "Converting File log.txt\n"
                 "ERROR: SOURCE FILE log.txt IS THE CONSOLE OUTPUT\n"
                 "Converting File errors.txt\n"
                 "ERROR: SOURCE FILE errors.txt IS THE CONSOLE OUTPUT\n"
+                "Converting File dev/tty\n"
+                "ERROR: SOURCE FILE dev/tty IS THE CONSOLE OUTPUT\n"
                 "Converting File typed.txt\n" +
-                kRule + summary(0, 2));
+                kRule + summary(0, 3));
   EXPECT_EQ(files.content("HTML/log.html"), "<missing>");
   EXPECT_EQ(files.content("HTML/typed.html"), "typed\n");
 }
