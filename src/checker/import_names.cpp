@@ -95,7 +95,7 @@ std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view n
 }
 
 void ImportNames::check(std::string_view name, const LinePlace& place, std::size_t column,
-                        bool found, std::vector<Finding>& findings) {
+                        bool read, std::vector<Finding>& findings) {
   const auto at = [&](Check check, std::size_t at_column, std::string message) {
     return line_finding(check, place.path, place.line, at_column, std::move(message));
   };
@@ -116,7 +116,7 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
                          "a backslash separates folders on Windows only");
     finding.notes.push_back("write '" + forward + "', which works everywhere");
     findings.push_back(std::move(finding));
-  } else if (found) {
+  } else if (read) {
     if (std::optional<std::string> spelling = spelling_on_disk(name)) {
       Finding finding = at(Check::import_portability, column,
                            "'" + std::string(name) +
@@ -126,17 +126,19 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
       findings.push_back(std::move(finding));
     }
   }
-  // A file that is not there brings nothing into the page.
-  if (!found) return;
+  // A file that is not read brings nothing into the page.
+  if (!read) return;
   const std::string text(name);
   std::string why;
+  // A device's own name ("\\\\.\\CON") is absolute too, but a device first.
   const bool windows = disk_.path_rules().device_names;
-  if (windows && device_namespace) {
+  const bool device =
+      windows &&
+      (device_namespace || (!is_absolute(text, disk_.path_rules()) && !is_valid_output_name(text)));
+  if (device) {
     why = "a device";
   } else if (is_absolute(text, disk_.path_rules())) {
     why = "an absolute path";
-  } else if (windows && !is_valid_output_name(text)) {
-    why = "a device";
   } else if (!without_parent_steps(text, disk_.path_rules().separators)) {
     why = "a '..' above the site folder";
   } else {
