@@ -67,7 +67,6 @@ class SiteCheck final : private LineWatcher {
 
  private:
   std::string_view separators() const { return disk_.path_rules().separators; }
-  void note_pages();
   void check_source(std::string_view source_path);
   // What the conversion told of the source as a whole; false when it made no page to check.
   bool check_source_outcomes(std::string_view source_path);
@@ -103,11 +102,6 @@ class SiteCheck final : private LineWatcher {
   std::vector<Finding> findings_;  // of the source being checked
   ShownOnce shown_;                // findings that imported files bring
   ImportNames import_names_;
-  bool same_file_name(std::string_view a, std::string_view b) const {
-    const NormalPath first = normalize_path(a, separators());
-    const NormalPath second = normalize_path(b, separators());
-    return first.path == second.path && first.climbs == second.climbs;
-  }
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;
@@ -151,43 +145,10 @@ void SiteCheck::flush_findings() {
   findings_.clear();
 }
 
-void SiteCheck::note_pages() {
-  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;  // of each page, by source
-  for (std::size_t i = 0; i < sources_.count; ++i) {
-    if (const std::optional<std::string> page = page_of(sources_.paths[i], separators())) {
-      pages_.add(*page);
-      hashes.emplace_back(RunPages::hash_of(*page), i);
-    }
-  }
-  pages_.sort();
-  // Sources with one page stand side by side once sorted; each later one is told which source
-  // made the page first.
-  std::sort(hashes.begin(), hashes.end());
-  std::size_t first = 0;
-  for (std::size_t at = 1; at < hashes.size(); ++at) {
-    if (hashes[at].first != hashes[first].first) {
-      first = at;
-      continue;
-    }
-    const std::string_view earlier = sources_.paths[hashes[first].second];
-    const std::string_view later = sources_.paths[hashes[at].second];
-    const std::optional<std::string> page = page_of(later, separators());
-    // The same source named twice makes the same page twice, which is no harm; a source that
-    // is not there makes no page.
-    if (page != page_of(earlier, separators()) || same_file_name(earlier, later) ||
-        disk_.kind_of_path(std::string(earlier), true) != PathKind::file ||
-        disk_.kind_of_path(std::string(later), true) != PathKind::file) {
-      continue;
-    }
-    emit(file_finding(Check::same_page, later,
-                      "makes the same page as " + std::string(earlier) + ": " + *page +
-                          " holds only the later one"));
-  }
-  flush_findings();
-}
-
 CheckOutcome SiteCheck::run() {
-  note_pages();
+  note_pages(sources_, disk_, pages_, findings_);
+  if (mode_ == CheckMode::make_rules) findings_.clear();
+  flush_findings();
   for (std::size_t i = 0; i < sources_.count; ++i) {
     const std::string_view source_path = sources_.paths[i];
     try {

@@ -3,7 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "checker/findings.h"
+#include "checker/page_links.h"
+#include "converter/run_driver.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -16,5 +20,10 @@ std::optional<std::string> page_of(std::string_view source_path, std::string_vie
 // Whether a path names a file from the root: a leading separator, or, only where names can hold
 // no ':', a drive letter ("C:").
 bool is_absolute(std::string_view path, const PathRules& rules);
+
+// Notes the page of every source in `pages`, and a finding for each source that makes the same
+// page as one named before it; the same source named twice, or one that is not there, is none.
+void note_pages(SourcePaths sources, FileSystem& disk, RunPages& pages,
+                std::vector<Finding>& findings);
 
 }  // namespace vuq
