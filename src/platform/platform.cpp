@@ -33,6 +33,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #ifdef SYS_openat2
 #include <linux/openat2.h>
@@ -433,6 +439,52 @@ PathKind path_kind(const std::string& path, bool follow_link) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::file;
 }
 
+namespace {
+
+ReadFailure failure_of_opening(DWORD error, bool through_link) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return through_link ? ReadFailure::link_nowhere : ReadFailure::missing;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ReadFailure::link_loop;
+    case ERROR_ACCESS_DENIED:
+      return ReadFailure::no_permission;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_READ_FAULT:
+    case ERROR_SECTOR_NOT_FOUND:
+      return ReadFailure::disk_failure;
+    default:
+      return ReadFailure::other;
+  }
+}
+
+}  // namespace
+
+// Opened first without access, which reads nothing, to learn what the name leads to; only a file
+// on a disk is opened again to read.
+ReadFailure why_not_readable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return failure_of_opening(GetLastError(), false);
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failure_of_opening(GetLastError(), link);
+  const DWORD type = GetFileType(handle);
+  BY_HANDLE_FILE_INFORMATION facts;
+  const bool directory = GetFileInformationByHandle(handle, &facts) &&
+                         (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(handle);
+  if (directory) return ReadFailure::directory;
+  if (type == FILE_TYPE_PIPE) return ReadFailure::pipe;
+  if (type != FILE_TYPE_DISK) return ReadFailure::device;
+  handle = CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failure_of_opening(GetLastError(), false);
+  CloseHandle(handle);
+  return ReadFailure::none;
+}
+
 bool list_folder(const std::string& path, const std::function<void(std::string_view)>& on_entry) {
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
@@ -482,8 +534,10 @@ std::optional<FileFacts> file_facts(Descriptor descriptor) {
   DWORD mode = 0;
   DCB port{};
   port.DCBlength = sizeof port;
-  info.is_terminal = GetFileType(handle) == FILE_TYPE_CHAR &&
-                     (GetConsoleMode(handle, &mode) || GetCommState(handle, &port));
+  const bool character_device = GetFileType(handle) == FILE_TYPE_CHAR;
+  info.is_terminal =
+      character_device && (GetConsoleMode(handle, &mode) || GetCommState(handle, &port));
+  info.reading_has_effects = character_device;
   return info;
 }
 
@@ -590,6 +644,59 @@ Descriptor open_for_reading(const std::string& path) {
 void wait_for_reads(Descriptor descriptor) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags != -1) static_cast<void>(::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK));
+}
+
+namespace {
+
+// A failure to look the name up, which stops before whatever stands at its end; `through_link`
+// when a link at the end was being followed.
+ReadFailure failure_of_lookup(int error, bool through_link) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return through_link ? ReadFailure::link_nowhere : ReadFailure::missing;
+    case ELOOP:
+      return ReadFailure::link_loop;
+    case EACCES:
+    case EPERM:
+      return ReadFailure::no_permission;
+    case EIO:
+      return ReadFailure::disk_failure;
+    default:
+      return ReadFailure::other;
+  }
+}
+
+// An ordinary file that may be read, opened again to hear why it failed: opening one has no
+// effect on it.
+ReadFailure failure_of_opening(const std::string& path) {
+  const int descriptor = retried_when_interrupted(
+      [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    return ReadFailure::none;
+  }
+  return failure_of_lookup(errno, false);
+}
+
+}  // namespace
+
+ReadFailure why_not_readable(const std::string& path) {
+  struct stat facts {};
+  if (::lstat(path.c_str(), &facts) != 0) return failure_of_lookup(errno, false);
+  if (S_ISLNK(facts.st_mode) && ::stat(path.c_str(), &facts) != 0) {
+    return failure_of_lookup(errno, true);
+  }
+  if (S_ISDIR(facts.st_mode)) return ReadFailure::directory;
+  if (S_ISSOCK(facts.st_mode)) return ReadFailure::socket;
+  // The effective user's permission, as open() judges it.
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM)) {
+    return ReadFailure::no_permission;
+  }
+  if (S_ISFIFO(facts.st_mode)) return ReadFailure::pipe;
+  if (S_ISCHR(facts.st_mode) || S_ISBLK(facts.st_mode)) return ReadFailure::device;
+  return failure_of_opening(path);
 }
 
 namespace {
@@ -858,6 +965,41 @@ bool truncate_file(Descriptor descriptor) {
   return retried_when_interrupted([&] { return ::ftruncate(descriptor, 0); }) == 0;
 }
 
+namespace {
+
+#ifdef __linux__
+// The file systems whose files the kernel makes as they are read, by the type statfs() gives.
+constexpr std::uint32_t kKernelFileSystems[] = {
+    0x9fa0,      // proc
+    0x62656572,  // sysfs
+    0x64626720,  // debugfs
+    0x74726163,  // tracefs
+    0x73636673,  // securityfs
+    0x62656570,  // configfs
+    0x0027e0eb,  // cgroup
+    0x63677270,  // cgroup2
+    0xcafe4a11,  // bpf
+    0x6165676c,  // pstore
+    0xde5e81e4,  // efivarfs
+    0xf97cff8c,  // selinuxfs
+    0x43415d53,  // smackfs
+    0x42494e4d,  // binfmt_misc
+    0x65735543,  // fusectl
+};
+
+bool on_kernel_file_system(int descriptor) {
+  struct statfs facts {};
+  if (::fstatfs(descriptor, &facts) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(facts.f_type);
+  return std::find(std::begin(kKernelFileSystems), std::end(kKernelFileSystems), type) !=
+         std::end(kKernelFileSystems);
+}
+#else
+bool on_kernel_file_system(int) { return false; }
+#endif
+
+}  // namespace
+
 std::optional<FileFacts> file_facts(Descriptor descriptor) {
   struct stat facts {};
   if (::fstat(descriptor, &facts) != 0) return std::nullopt;
@@ -867,6 +1009,7 @@ std::optional<FileFacts> file_facts(Descriptor descriptor) {
   info.is_directory = S_ISDIR(facts.st_mode);
   info.is_regular = S_ISREG(facts.st_mode);
   info.is_terminal = S_ISCHR(facts.st_mode) && ::isatty(descriptor) == 1;
+  info.reading_has_effects = S_ISCHR(facts.st_mode) || on_kernel_file_system(descriptor);
   info.size = static_cast<std::uint64_t>(facts.st_size);
   return info;
 }

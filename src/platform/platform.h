@@ -21,6 +21,21 @@ enum class WriteFailure { none, other, link, not_a_file, outside };
 // What a name stands for on the disk.
 enum class PathKind { missing, file, directory, link, other };
 
+// Why a name did not open for reading: what stands there, and what the system said of it.
+enum class ReadFailure {
+  none,           // it opens now
+  missing,        // nothing stands there, or a file stands where a folder must
+  directory,      // a folder
+  no_permission,  // the file, or a folder on the way, may not be read by this user
+  socket,         // a socket, which no open() reads
+  pipe,           // a pipe that does not open
+  device,         // a device that does not open
+  link_nowhere,   // a link whose target is not there
+  link_loop,      // links that lead round in a loop
+  disk_failure,   // the disk failed to answer (an input/output error)
+  other,
+};
+
 namespace platform {
 
 using Descriptor = int;
@@ -41,6 +56,9 @@ Descriptor open_for_reading(const std::string& path);
 // Makes reads of what open_for_reading() opened wait for data, as reads usually do: needed for a
 // pipe, a terminal or a device, never for a regular file.
 void wait_for_reads(Descriptor descriptor);
+// Why open_for_reading() failed, asked after the failure by looking at the name. Only an ordinary
+// file is opened again, to hear the failure itself; a device is never opened by this.
+ReadFailure why_not_readable(const std::string& path);
 
 struct WriteOpening {
   Descriptor descriptor = kNoDescriptor;
@@ -96,6 +114,10 @@ struct FileFacts {
   bool is_regular = false;   // an ordinary file on a disk: not a device, pipe or directory
   bool is_terminal = false;  // a terminal or console, which waits for the keyboard when read
   std::uint64_t size = 0;    // bytes, for an ordinary file
+  // A character device, or a file that a kernel file system makes as it is read (/proc, /sys):
+  // what it gives may differ from one reading to the next, and reading some takes what they hold
+  // from their other readers (/proc/kmsg). A terminal is one too.
+  bool reading_has_effects = false;
 };
 
 std::optional<FileFacts> file_facts(Descriptor descriptor);

@@ -18,7 +18,9 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,76 @@ TEST(PathKind, TellsFilesFoldersAndLinksWithoutOpeningThem) {
     SCOPED_TRACE(std::string(c.name) + (c.follow_link ? " followed" : ""));
     EXPECT_EQ(platform::path_kind(c.name, c.follow_link), c.expected);
   }
+}
+
+#ifndef _WIN32
+// A socket bound to the name, as a server leaves one; closed when the test ends.
+class BoundSocket {
+ public:
+  explicit BoundSocket(const std::string& name) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
+    bound_ = ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~BoundSocket() { ::close(socket_); }
+  BoundSocket(const BoundSocket&) = delete;
+  BoundSocket& operator=(const BoundSocket&) = delete;
+  bool bound() const { return bound_; }
+
+ private:
+  int socket_;
+  bool bound_ = false;
+};
+#endif
+
+TEST(WhyNotReadable, SaysWhatStandsAtTheName) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.txt", "x");
+  std::filesystem::create_directory("parts");
+  struct Case {
+    const char* name;
+    ReadFailure expected;
+  };
+  std::vector<Case> cases = {
+      {"page.txt", ReadFailure::none},
+      {"parts", ReadFailure::directory},
+      {"missing.inc", ReadFailure::missing},
+      {"gone/head.inc", ReadFailure::missing},
+      {"page.txt/head.inc", ReadFailure::missing},
+  };
+#ifndef _WIN32
+  std::filesystem::create_symlink("nowhere.inc", "dangling.inc");
+  std::filesystem::create_symlink("loop2.inc", "loop1.inc");
+  std::filesystem::create_symlink("loop1.inc", "loop2.inc");
+  std::filesystem::create_symlink("parts", "to-parts");
+  ::mkfifo("fifo", 0600);
+  const BoundSocket socket("sock");
+  ASSERT_TRUE(socket.bound());
+  cases.push_back({"dangling.inc", ReadFailure::link_nowhere});
+  cases.push_back({"loop1.inc", ReadFailure::link_loop});
+  cases.push_back({"loop1.inc/head.inc", ReadFailure::link_loop});
+  cases.push_back({"to-parts", ReadFailure::directory});
+  cases.push_back({"fifo", ReadFailure::pipe});
+  cases.push_back({"sock", ReadFailure::socket});
+  // Root may read whatever the permissions say.
+  if (::geteuid() != 0) {
+    testing::write_file("secret.inc", "x");
+    ::chmod("secret.inc", 0);
+    std::filesystem::create_directory("locked");
+    testing::write_file("locked/head.inc", "x");
+    ::chmod("locked", 0);
+    cases.push_back({"secret.inc", ReadFailure::no_permission});
+    cases.push_back({"locked/head.inc", ReadFailure::no_permission});
+  }
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::why_not_readable(c.name), c.expected);
+  }
+#ifndef _WIN32
+  ::chmod("locked", 0700);  // so that the folder can be removed
+#endif
 }
 
 TEST(ListFolder, ListsNamesAsTheDiskSpellsThem) {
@@ -307,6 +379,39 @@ TEST(FileFacts, ATerminalIsToldApartFromOtherDevices) {
   platform::close_descriptor(terminal);
   platform::close_descriptor(null_device);
   ::close(primary);
+}
+
+// A device, a terminal among them, or a file of /proc may change when read; a file on a disk and a
+// pipe do not.
+TEST(FileFacts, ReadingADeviceOrAKernelFileHasEffects) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.txt", "x");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const int primary = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(primary, 0);
+  struct Case {
+    const char* name;
+    platform::Descriptor descriptor;
+    bool reading_has_effects;
+  };
+  std::vector<Case> cases = {
+      {"file", platform::open_for_reading("page.txt"), false},
+      {"pipe", ends[0], false},
+      {"null device", platform::open_for_reading("/dev/null"), true},
+      {"terminal", primary, true},
+  };
+#ifdef __linux__
+  cases.push_back({"/proc", platform::open_for_reading("/proc/self/status"), true});
+  cases.push_back({"/sys", platform::open_for_reading("/sys/kernel/uevent_seqnum"), true});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.descriptor, platform::kNoDescriptor);
+    EXPECT_EQ(platform::file_facts(c.descriptor)->reading_has_effects, c.reading_has_effects);
+    platform::close_descriptor(c.descriptor);
+  }
+  ::close(ends[1]);
 }
 
 // In a child process, since the test changes the process's own standard descriptors.
