@@ -45,6 +45,40 @@ std::size_t column_of_field(std::string_view text, std::size_t start) {
   return (first == std::string_view::npos ? start : first) + 1;
 }
 
+// What an import that does not open stands for, as its finding says it.
+std::string import_failure_text(ReadFailure failure, std::string_view name) {
+  const std::string quoted = "'" + std::string(name) + "'";
+  switch (failure) {
+    case ReadFailure::missing:
+      return "the file " + quoted + " is not there";
+    case ReadFailure::directory:
+      return quoted + " is a folder, not a file";
+    case ReadFailure::no_permission:
+      return quoted + " may not be read: no permission for it, or for a folder on its way";
+    case ReadFailure::socket:
+      return quoted + " is a socket, which does not open as a file";
+    case ReadFailure::pipe:
+      return quoted + " is a pipe that does not open";
+    case ReadFailure::device:
+      return quoted + " is a device that does not open";
+    case ReadFailure::link_nowhere:
+      return quoted + " is a link that leads nowhere";
+    case ReadFailure::link_loop:
+      return quoted + " leads through links that go round in a loop";
+    case ReadFailure::disk_failure:
+      return quoted + " is there, but the disk fails to read it (an input/output error)";
+    case ReadFailure::none:
+    case ReadFailure::other:
+      break;
+  }
+  return "the file " + quoted + " does not open";
+}
+
+// What a file is that the checker opened but did not read.
+std::string withheld_text(Withheld withheld) {
+  return withheld == Withheld::device ? "a device" : "a file that the kernel makes as it is read";
+}
+
 // Everything one run keeps across its sources.
 class SiteCheck final : private LineWatcher {
  public:
@@ -208,7 +242,17 @@ void SiteCheck::check_source(std::string_view source_path) {
   Report report(console, &heard_);
   convert_source(source_path, dry_run_, not_to_read_, report, this);
   if (!check_source_outcomes(source_path)) return;
-  if (!dry_run_.reads().empty()) check_encoding(dry_run_.reads().front());
+  if (!dry_run_.reads().empty()) {
+    const ReadRecord& source = dry_run_.reads().front();
+    if (source.withheld == Withheld::no) {
+      check_encoding(source);
+    } else {
+      emit(file_finding(Check::check_failed, source_path,
+                        "is " + withheld_text(source.withheld) +
+                            ": the checker does not read it, so its page cannot be known"));
+      rule_lost_ = "its source is not read: " + withheld_text(source.withheld);
+    }
+  }
   if (page_full_at_ != 0) check_lines_past_the_page(source_path);
   check_page(source_path);
 }
@@ -374,6 +418,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
   const std::string_view argument = extract_argument(text);
   const std::size_t column = static_cast<std::size_t>(argument.data() - text.data()) + 1;
   const bool opened = dry_run_.reads().size() > reads_before_;
+  const Withheld withheld = opened ? dry_run_.reads()[reads_before_].withheld : Withheld::no;
   const KeptOutcome* error = heard_.line_error();
   if (opened) {
     const ReadRecord& record = dry_run_.reads()[reads_before_];
@@ -399,9 +444,13 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     }
     check_encoding(record);
   }
-  if (mode_ == CheckMode::make_rules && !argument.empty() && (!opened || error != nullptr) &&
-      rule_lost_.empty()) {
-    rule_lost_ = "its import " + shown_name(argument) + " cannot be read";
+  if (mode_ == CheckMode::make_rules && !argument.empty() && rule_lost_.empty()) {
+    if (!opened || error != nullptr) {
+      rule_lost_ = "its import " + shown_name(argument) + " cannot be read";
+    } else if (withheld != Withheld::no) {
+      rule_lost_ =
+          "its import " + shown_name(argument) + " is not read: " + withheld_text(withheld);
+    }
   }
   if (argument.empty()) {
     if (error != nullptr) {
@@ -411,22 +460,30 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     return;
   }
   if (error != nullptr && error->kind == OutcomeKind::import_not_found) {
-    const bool folder = disk_.kind_of_path(std::string(argument), true) == PathKind::directory;
-    Finding finding =
-        line_finding(Check::import_not_found, source_path, number, column,
-                     folder ? "'" + std::string(argument) + "' is a folder, not a file"
-                            : "the file '" + std::string(argument) + "' is not there");
-    if (std::optional<std::string> spelling = import_names_.spelling_on_disk(argument)) {
-      finding.notes.push_back("the name matches '" + *spelling +
-                              "' only where letter case does not count");
+    const ReadFailure failure = disk_.why_not_readable(std::string(argument));
+    Finding finding = line_finding(Check::import_not_found, source_path, number, column,
+                                   import_failure_text(failure, argument));
+    if (failure == ReadFailure::missing) {
+      if (std::optional<std::string> spelling = import_names_.spelling_on_disk(argument)) {
+        finding.notes.push_back("the name matches '" + *spelling +
+                                "' only where letter case does not count");
+      }
     }
     emit(std::move(finding));
   } else if (error != nullptr) {
     emit(line_finding(Check::converter_error, source_path, number, column, quoted_report(*error)));
+  } else if (withheld != Withheld::no) {
+    Finding finding = line_finding(Check::import_outside, source_path, number, column,
+                                   "the import reads '" + std::string(argument) + "', " +
+                                       withheld_text(withheld) +
+                                       ": the checker does not read it, so what the converter "
+                                       "would put in the page cannot be known");
+    finding.notes.push_back("copy what the page needs into a file of the site, and import that");
+    emit(std::move(finding));
   }
   // Only a file that was read into the page can carry anything out of the site.
-  import_names_.check(argument, {source_path, number}, column, opened && error == nullptr,
-                      findings_);
+  import_names_.check(argument, {source_path, number}, column,
+                      opened && error == nullptr && withheld == Withheld::no, findings_);
 }
 
 void SiteCheck::check_encoding(const ReadRecord& record) {

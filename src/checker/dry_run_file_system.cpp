@@ -74,6 +74,17 @@ class WatchedFile final : public ReadableFile {
   std::size_t lines_ = 0;
 };
 
+// A file that is held open but never read: it reads as empty.
+class WithheldFile final : public ReadableFile {
+ public:
+  explicit WithheldFile(std::unique_ptr<ReadableFile> file) : file_(std::move(file)) {}
+  std::ptrdiff_t read(char*, std::size_t) override { return 0; }
+  const FileInfo& info() const override { return file_->info(); }
+
+ private:
+  std::unique_ptr<ReadableFile> file_;
+};
+
 class MemoryPageFile final : public WritableFile {
  public:
   MemoryPageFile(MemoryPage& page, const FileInfo& info) : page_(page), info_(info) {}
@@ -105,6 +116,12 @@ std::unique_ptr<ReadableFile> DryRunFileSystem::open_for_reading(const std::stri
   std::unique_ptr<ReadableFile> file = disk_.open_for_reading(name);
   if (!file) return nullptr;
   reads_.push_back(ReadRecord{name});
+  // A terminal is the console or standard input, which the conversion itself tells apart.
+  const FileInfo& info = file->info();
+  if (info.reading_has_effects && !info.is_terminal) {
+    reads_.back().withheld = info.is_regular ? Withheld::kernel_file : Withheld::device;
+    return std::make_unique<WithheldFile>(std::move(file));
+  }
   return std::make_unique<WatchedFile>(std::move(file), reads_.back(), page_.limit());
 }
 

@@ -44,23 +44,31 @@ class MemoryPage {
   bool too_large_ = false;
 };
 
+// A file opened but not read, since reading it may have effects; see FileInfo.
+enum class Withheld { no, device, kernel_file };
+
 // What was seen of a file while it was read.
 struct ReadRecord {
   std::string name;
-  bool byte_order_mark = false;  // of UTF-16, in either byte order
-  std::size_t nul_line = 0;      // the line of the first NUL byte; 0 for none
-  bool cut_off = false;          // read only up to the page's limit
+  Withheld withheld = Withheld::no;  // when it was not read, what it is
+  bool byte_order_mark = false;      // of UTF-16, in either byte order
+  std::size_t nul_line = 0;          // the line of the first NUL byte; 0 for none
+  bool cut_off = false;              // read only up to the page's limit
 };
 
 // Reads the real files, each up to the page's limit, and writes nowhere: pages go to a MemoryPage,
 // the output directory is only noted as made. Opening a page answers as the disk would: refused
 // where the name is a link or no regular file, or its folder leads out of the root it is named
-// below, failing where its folder is missing.
+// below, failing where its folder is missing. A file whose reading may have effects (a device
+// other than a terminal, a file of /proc) is opened but reads as empty: its bytes are never taken.
 class DryRunFileSystem final : public FileSystem {
  public:
   DryRunFileSystem(FileSystem& disk, MemoryPage& page) : disk_(disk), page_(page) {}
 
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  ReadFailure why_not_readable(const std::string& name) override {
+    return disk_.why_not_readable(name);
+  }
   WritableOpening open_for_writing(const std::string& name) override;
   WritableOpening open_below(const std::string& root, const std::string& below) override;
   PathRules path_rules() const override { return disk_.path_rules(); }

@@ -26,6 +26,9 @@ struct FileInfo {
   bool is_terminal = false;    // a terminal or console, which waits for the keyboard when read
   bool identity_known = true;  // false where the system cannot tell this file from others
   std::uint64_t size = 0;      // bytes, for an ordinary file, when it was opened
+  // A character device, or a file that a kernel file system makes as it is read (/proc, /sys):
+  // reading it may take what it holds from others, and what it gives may differ each time.
+  bool reading_has_effects = false;
 };
 
 }  // namespace vuq

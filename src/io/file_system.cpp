@@ -89,6 +89,10 @@ std::unique_ptr<ReadableFile> SystemFileSystem::open_for_reading(const std::stri
   return std::make_unique<SystemReadableFile>(std::move(*file));
 }
 
+ReadFailure SystemFileSystem::why_not_readable(const std::string& name) {
+  return can_be_named(name) ? platform::why_not_readable(name) : ReadFailure::missing;
+}
+
 WritableOpening SystemFileSystem::open_for_writing(const std::string& name) {
   if (!can_be_named(name)) return {};
   const platform::WriteOpening opening = platform::open_for_writing(name);

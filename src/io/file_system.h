@@ -60,6 +60,9 @@ class FileSystem {
   virtual std::optional<FileInfo> standard_file_info(StandardFile file) = 0;
   // None when the file cannot be opened or is a directory.
   virtual std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) = 0;
+  // Why open_for_reading() gave none for the name, asked after it did; see
+  // platform::why_not_readable.
+  virtual ReadFailure why_not_readable(const std::string& name) = 0;
   // Created when missing, not yet emptied. A name that is a link is not followed, and a pipe is
   // not waited for: each is refused, with its reason.
   virtual WritableOpening open_for_writing(const std::string& name) = 0;
@@ -95,6 +98,7 @@ class SystemFileSystem final : public FileSystem {
   }
   std::optional<FileInfo> standard_file_info(StandardFile file) override;
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  ReadFailure why_not_readable(const std::string& name) override;
   WritableOpening open_for_writing(const std::string& name) override;
   WritableOpening open_below(const std::string& root, const std::string& below) override;
   Placement placement_of(const std::string& path, const std::string& root) override;

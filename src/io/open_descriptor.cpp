@@ -13,6 +13,7 @@ std::optional<FileInfo> info_of(platform::Descriptor descriptor) {
   info.is_directory = facts->is_directory;
   info.is_regular = facts->is_regular;
   info.is_terminal = facts->is_terminal;
+  info.reading_has_effects = facts->reading_has_effects;
   info.size = facts->size;
   return info;
 }

@@ -128,16 +128,42 @@ TEST_F(CheckRun, AFindingInAnExcludedLinePointsIntoItsArgument) {
             "1 source checked: 0 errors, 1 warning\n");
 }
 
-// Not there, a folder, the console, and the page being written (left by an earlier run).
+// Not there, a folder, the console, and the page being written (left by an earlier run); each
+// name that stands for something that does not open says what it is; and a device or a file of
+// /proc, which the converter would read but the checker must not.
 TEST_F(CheckRun, ImportsTheConverterCannotOrMustNotRead) {
   // The console lies outside the site, but brings nothing into the page.
   const FileIdentity console = disk.add_file("../console.log");
   not_to_read.add_console(console);
   disk.add_file("parts/head.inc");
   disk.add_file("HTML/a.html", "<p>from an earlier run</p>\n");
-  disk.add_file("a.txt",
-                "VUQ_Import(gone.inc)\nVUQ_Import(../console.log)\nVUQ_Import(parts)\n"
-                "VUQ_Import(HTML/a.html)\nVUQ_Import(Parts/head.inc)\n");
+  struct Unreadable {
+    const char* name;
+    ReadFailure why;
+  };
+  const Unreadable unreadable[] = {
+      {"secret.inc", ReadFailure::no_permission},
+      {"sock", ReadFailure::socket},
+      {"fifo", ReadFailure::pipe},
+      {"modem", ReadFailure::device},
+      {"dangling.inc", ReadFailure::link_nowhere},
+      {"loop.inc", ReadFailure::link_loop},
+      {"worn.inc", ReadFailure::disk_failure},
+      {"odd.inc", ReadFailure::other},
+  };
+  std::string source =
+      "VUQ_Import(gone.inc)\nVUQ_Import(../console.log)\nVUQ_Import(parts)\n"
+      "VUQ_Import(HTML/a.html)\nVUQ_Import(Parts/head.inc)\n";
+  for (const Unreadable& u : unreadable) {
+    disk.add_file(u.name);
+    disk.refuse_reading[u.name] = u.why;
+    source += "VUQ_Import(" + std::string(u.name) + ")\n";
+  }
+  // Were they read, their links and directives would bring findings of their own.
+  disk.add_device("/dev/kmsg", "<a href=\"gone.html\">\n");
+  disk.add_kernel_file("/proc/self/status", "VUQ_Exclude(x)\n");
+  source += "VUQ_Import(/dev/kmsg)\nVUQ_Import(/proc/self/status)\n";
+  disk.add_file("a.txt", source);
   EXPECT_EQ(check({"a.txt"}),
             "a.txt:1:12: error: the file 'gone.inc' is not there [import-not-found]\n"
             "a.txt:2:12: error: the converter reports \"ERROR: File ../console.log is the "
@@ -148,10 +174,46 @@ TEST_F(CheckRun, ImportsTheConverterCannotOrMustNotRead) {
             "a.txt:5:12: error: the file 'Parts/head.inc' is not there [import-not-found]\n"
             "a.txt:5:12: note: the name matches 'parts/head.inc' only where letter case does not "
             "count\n"
-            "1 source checked: 5 errors, 0 warnings\n");
+            "a.txt:6:12: error: 'secret.inc' may not be read: no permission for it, or for a "
+            "folder on its way [import-not-found]\n"
+            "a.txt:7:12: error: 'sock' is a socket, which does not open as a file "
+            "[import-not-found]\n"
+            "a.txt:8:12: error: 'fifo' is a pipe that does not open [import-not-found]\n"
+            "a.txt:9:12: error: 'modem' is a device that does not open [import-not-found]\n"
+            "a.txt:10:12: error: 'dangling.inc' is a link that leads nowhere [import-not-found]\n"
+            "a.txt:11:12: error: 'loop.inc' leads through links that go round in a loop "
+            "[import-not-found]\n"
+            "a.txt:12:12: error: 'worn.inc' is there, but the disk fails to read it (an "
+            "input/output error) [import-not-found]\n"
+            "a.txt:13:12: error: the file 'odd.inc' does not open [import-not-found]\n"
+            "a.txt:14:12: warning: the import reads '/dev/kmsg', a device: the checker does not "
+            "read it, so what the converter would put in the page cannot be known "
+            "[import-outside]\n"
+            "a.txt:14:12: note: copy what the page needs into a file of the site, and import "
+            "that\n"
+            "a.txt:15:12: warning: the import reads '/proc/self/status', a file that the kernel "
+            "makes as it is read: the checker does not read it, so what the converter would put "
+            "in the page cannot be known [import-outside]\n"
+            "a.txt:15:12: note: copy what the page needs into a file of the site, and import "
+            "that\n"
+            "1 source checked: 13 errors, 2 warnings\n");
   // Each is a finding of the check, which is complete.
   EXPECT_EQ(outcome, CheckOutcome::found);
   EXPECT_EQ(errors.text, "");
+}
+
+// A source that reading could change is not read either: its page cannot be known, and make
+// gets no rule for it.
+TEST_F(CheckRun, ASourceWhoseReadingHasEffectsIsNotChecked) {
+  disk.add_device("kmsg.txt", "<a href=\"gone.html\">\n");
+  EXPECT_EQ(check({"kmsg.txt"}),
+            "kmsg.txt: error: is a device: the checker does not read it, so its page cannot be "
+            "known [check-failed]\n"
+            "1 source checked: 1 error, 0 warnings\n");
+  out.text.clear();
+  EXPECT_EQ(check({"kmsg.txt"}, CheckMode::make_rules),
+            "# vuq2html-check: no rule for HTML/kmsg.html: its source is not read: a device\n");
+  EXPECT_EQ(outcome, CheckOutcome::could_not_run);
 }
 
 TEST_F(CheckRun, MakeRulesNameEachPageItsSourceAndItsImports) {
@@ -181,6 +243,8 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
   disk.add_file("trips/e.txt", "<p>\n");
   disk.add_file("long.txt", std::string(kLongestLine, 'x') + "y\nVUQ_Import(parts/head.inc)\n");
   disk.add_file("d.txt", "VUQ_Import(parts/head.inc)\n");
+  disk.add_kernel_file("/proc/self/status", "Name: vuq\n");
+  disk.add_file("f.txt", "VUQ_Import(/proc/self/status)\n");
   const std::vector<std::string> lost = {
       "no rule for HTML/a.html: its import parts/gone.inc cannot be read",
       "no rule for HTML/b.html: its import parts/broken.inc cannot be read",
@@ -192,6 +256,8 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
       "HTML/trips of its page is not there)",
       "no rule for HTML/long.html: its source has a line longer than " +
           std::to_string(kLongestLine) + " bytes",
+      "no rule for HTML/f.html: its import /proc/self/status is not read: a file that the kernel "
+      "makes as it is read",
   };
   std::string comments;
   std::string error_lines;
@@ -199,10 +265,10 @@ TEST_F(CheckRun, MakeRulesLeaveOutAPageWhoseFilesCannotAllBeRead) {
     comments += "# vuq2html-check: " + line + "\n";
     error_lines += "vuq2html-check: " + line + "\n";
   }
-  EXPECT_EQ(
-      check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "long.txt", "d.txt"},
-            CheckMode::make_rules),
-      comments + "HTML/d.html: d.txt parts/head.inc\n");
+  EXPECT_EQ(check({"a.txt", "b.txt", "c.txt", "torn.txt", "gone.txt", "trips/e.txt", "long.txt",
+                   "f.txt", "d.txt"},
+                  CheckMode::make_rules),
+            comments + "HTML/d.html: d.txt parts/head.inc\n");
   EXPECT_EQ(errors.text, error_lines);
   EXPECT_EQ(outcome, CheckOutcome::could_not_run);
 }

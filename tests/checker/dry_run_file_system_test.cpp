@@ -115,5 +115,39 @@ TEST_F(DryRun, NotesWhatShowsAFileIsUtf16) {
   }
 }
 
+// A device's bytes, or those of a file of /proc, are never taken: reading may change what others
+// get from it. A terminal is left to the conversion, which reads it only as standard input.
+TEST_F(DryRun, AFileWhoseReadingHasEffectsOpensButReadsAsEmpty) {
+  struct Case {
+    const char* name;
+    Withheld withheld;
+    std::string read;
+  };
+  disk.add_device("kmsg", "kernel message\n");
+  disk.add_kernel_file("status", "Name: vuq\n");
+  disk.add_terminal("tty");
+  disk.add_file("plain.inc", "<p>\n");
+  const std::vector<Case> cases = {
+      {"kmsg", Withheld::device, ""},
+      {"status", Withheld::kernel_file, ""},
+      {"tty", Withheld::no, ""},
+      {"plain.inc", Withheld::no, "<p>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ReadableFile> file = dry_run.open_for_reading(c.name);
+    ASSERT_TRUE(file);
+    std::string read;
+    char buffer[64];
+    for (std::ptrdiff_t count; (count = file->read(buffer, sizeof buffer)) > 0;) {
+      read.append(buffer, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(dry_run.reads().back().withheld, c.withheld);
+    // What the file is still shows, so the conversion can tell the console.
+    EXPECT_EQ(file->info().identity, disk.find(c.name)->identity);
+  }
+}
+
 }  // namespace
 }  // namespace vuq

@@ -31,6 +31,7 @@ class MemoryFileSystem : public FileSystem {
     bool directory = false;
     bool regular = true;
     bool terminal = false;
+    bool reading_has_effects = false;
   };
 
   // A file that can be read and written; returns its identity.
@@ -40,9 +41,16 @@ class MemoryFileSystem : public FileSystem {
     return entry.identity;
   }
   // A device, such as the null device, that a name may lead to.
-  FileIdentity add_device(const std::string& name) {
-    FileIdentity identity = add_file(name);
+  FileIdentity add_device(const std::string& name, std::string content = "") {
+    FileIdentity identity = add_file(name, std::move(content));
     files_[as_taken(name)].regular = false;
+    files_[as_taken(name)].reading_has_effects = true;
+    return identity;
+  }
+  // A file that the kernel makes as it is read, as those of /proc.
+  FileIdentity add_kernel_file(const std::string& name, std::string content) {
+    FileIdentity identity = add_file(name, std::move(content));
+    files_[as_taken(name)].reading_has_effects = true;
     return identity;
   }
   // A terminal, which would wait for the keyboard when read.
@@ -70,6 +78,7 @@ class MemoryFileSystem : public FileSystem {
     info.is_directory = entry.directory;
     info.is_regular = entry.regular;
     info.is_terminal = entry.terminal;
+    info.reading_has_effects = entry.reading_has_effects;
     info.size = entry.content.size();
     return info;
   }
@@ -91,6 +100,20 @@ class MemoryFileSystem : public FileSystem {
     return info_of(*entry);
   }
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  // The reason a test gave, else what the name stands for.
+  ReadFailure why_not_readable(const std::string& given_name) override {
+    const std::string name = as_taken(given_name);
+    auto refused = entry_named(refuse_reading, name);
+    if (refused != refuse_reading.end()) return refused->second;
+    switch (kind_of_path(name, true)) {
+      case PathKind::missing:
+        return ReadFailure::missing;
+      case PathKind::directory:
+        return ReadFailure::directory;
+      default:
+        return named(fail_opening, name) ? ReadFailure::other : ReadFailure::none;
+    }
+  }
   WritableOpening open_for_writing(const std::string& name) override;
   // Refused as outside when a folder on the way is one of folders_outside; otherwise as
   // open_for_writing, under the joined name.
@@ -158,8 +181,10 @@ class MemoryFileSystem : public FileSystem {
   // What happened, in order: "read NAME", "write NAME", "close NAME".
   std::vector<std::string> steps;
   std::vector<std::string> made_directories;
-  std::set<std::string> fail_reading;       // names whose reads fail at the end of the file
-  std::set<std::string> fail_opening;       // names that cannot be opened either way
+  std::set<std::string> fail_reading;  // names whose reads fail at the end of the file
+  std::set<std::string> fail_opening;  // names that cannot be opened either way
+  // Names that do not open for reading, and why: a socket, no permission, a link loop.
+  std::map<std::string, ReadFailure> refuse_reading;
   std::set<std::string> fail_closing;       // names whose close fails
   std::set<std::string> fail_emptying;      // pages that cannot be emptied
   std::map<std::string, std::size_t> room;  // names that take only this many bytes
@@ -303,7 +328,10 @@ inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(
   const std::string name = as_taken(given_name);
   steps.push_back("read " + name);
   const Entry* entry = find(name);
-  if (entry == nullptr || entry->directory || named(fail_opening, name)) return nullptr;
+  if (entry == nullptr || entry->directory || named(fail_opening, name) ||
+      named(refuse_reading, name)) {
+    return nullptr;
+  }
   return std::make_unique<MemoryReadable>(*this, name, *entry, named(fail_reading, name));
 }
 
