@@ -140,8 +140,9 @@ class StreamedFile:
 
 
 def snapshot(root, left_on_disk=()):
-    """Maps each relative path under root to ('file', bytes), ('link', target), ('dir',) or
-    ('pipe',); a file named in left_on_disk maps to ('file', FileOnDisk) and is not read."""
+    """Maps each relative path under root to ('file', bytes), ('link', target), ('dir',),
+    ('pipe',) or ('socket',); a file named in left_on_disk maps to ('file', FileOnDisk) and is
+    not read."""
     tree = {}
     for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames + filenames:
@@ -153,6 +154,8 @@ def snapshot(root, left_on_disk=()):
                 tree[rel] = ("dir",)
             elif stat.S_ISFIFO(os.stat(full).st_mode):
                 tree[rel] = ("pipe",)  # opening it to read would wait for a writer
+            elif stat.S_ISSOCK(os.stat(full).st_mode):
+                tree[rel] = ("socket",)  # no open() reads one
             elif rel in left_on_disk:
                 tree[rel] = ("file", FileOnDisk(full))
             else:
