@@ -28,7 +28,7 @@ const std::vector<CheckInfo>& check_table() {
       {Check::import_portability, "import-portability", false,
        "an import name that works on Windows only (a backslash, another case)"},
       {Check::import_outside, "import-outside", false,
-       "an import that reads outside the site folder, into the page"},
+       "an import that reads outside the site folder, or a device that is not read"},
       {Check::imported_directive, "imported-directive", false,
        "a directive in an imported file, which is copied as text"},
       {Check::link_outside, "link-outside", false,
