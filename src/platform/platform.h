@@ -57,7 +57,7 @@ Descriptor open_for_reading(const std::string& path);
 // pipe, a terminal or a device, never for a regular file.
 void wait_for_reads(Descriptor descriptor);
 // Why open_for_reading() failed, asked after the failure by looking at the name. Only an ordinary
-// file is opened again, to hear the failure itself; a device is never opened by this.
+// file is opened again to be read, to hear the failure itself; a device never is.
 ReadFailure why_not_readable(const std::string& path);
 
 struct WriteOpening {

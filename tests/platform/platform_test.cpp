@@ -337,6 +337,45 @@ TEST(OpenBeneathRace, AFolderSwappedForALinkDuringTheLookupLeadsNowhereElse) {
 }
 #endif
 
+// A device, a terminal among them, or a file of /proc may change when read; a file on a disk and a
+// pipe do not.
+TEST(FileFacts, ReadingADeviceOrAKernelFileHasEffects) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.txt", "x");
+  struct Case {
+    const char* name;
+    platform::Descriptor descriptor;
+    bool reading_has_effects;
+  };
+  std::vector<Case> cases = {
+      {"file", platform::open_for_reading("page.txt"), false},
+#ifdef _WIN32
+      {"null device", platform::open_for_reading("NUL"), true},
+#else
+      {"null device", platform::open_for_reading("/dev/null"), true},
+#endif
+  };
+#ifndef _WIN32
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const int primary = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(primary, 0);
+  cases.push_back({"pipe", ends[0], false});
+  cases.push_back({"terminal", primary, true});
+  ::close(ends[1]);
+#endif
+#ifdef __linux__
+  cases.push_back({"/proc", platform::open_for_reading("/proc/self/status"), true});
+  cases.push_back({"/sys", platform::open_for_reading("/sys/kernel/uevent_seqnum"), true});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.descriptor, platform::kNoDescriptor);
+    EXPECT_EQ(platform::file_facts(c.descriptor)->reading_has_effects, c.reading_has_effects);
+    platform::close_descriptor(c.descriptor);
+  }
+}
+
 #ifndef _WIN32
 TEST(WriteAll, FailsOnAFullDevice) {
   const platform::Descriptor full = platform::open_for_writing("/dev/full").descriptor;
@@ -379,39 +418,6 @@ TEST(FileFacts, ATerminalIsToldApartFromOtherDevices) {
   platform::close_descriptor(terminal);
   platform::close_descriptor(null_device);
   ::close(primary);
-}
-
-// A device, a terminal among them, or a file of /proc may change when read; a file on a disk and a
-// pipe do not.
-TEST(FileFacts, ReadingADeviceOrAKernelFileHasEffects) {
-  testing::TempWorkingDir here;
-  testing::write_file("page.txt", "x");
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  const int primary = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(primary, 0);
-  struct Case {
-    const char* name;
-    platform::Descriptor descriptor;
-    bool reading_has_effects;
-  };
-  std::vector<Case> cases = {
-      {"file", platform::open_for_reading("page.txt"), false},
-      {"pipe", ends[0], false},
-      {"null device", platform::open_for_reading("/dev/null"), true},
-      {"terminal", primary, true},
-  };
-#ifdef __linux__
-  cases.push_back({"/proc", platform::open_for_reading("/proc/self/status"), true});
-  cases.push_back({"/sys", platform::open_for_reading("/sys/kernel/uevent_seqnum"), true});
-#endif
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(c.descriptor, platform::kNoDescriptor);
-    EXPECT_EQ(platform::file_facts(c.descriptor)->reading_has_effects, c.reading_has_effects);
-    platform::close_descriptor(c.descriptor);
-  }
-  ::close(ends[1]);
 }
 
 // In a child process, since the test changes the process's own standard descriptors.
