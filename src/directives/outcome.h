@@ -19,10 +19,10 @@ struct SourcePlace {
 enum class OutcomeKind {
   // A source, `subject` its path as named.
   converting,
-  source_not_found,    // error
-  source_is_console,   // error: it is where the report goes, or a terminal that is not stdin
-  out_of_memory,       // error: the rest of the source is not converted
-  source_read_failed,  // error
+  source_not_found,      // error
+  source_is_console,     // error: it is where the report goes, or a terminal that is not stdin
+  out_of_memory,         // error: the rest of the source is not converted
+  source_read_failed,    // error
   source_line_too_long,  // error: its line at `place` went on past the longest line
   source_done,           // the source was converted to its end or to its failure
   // The page, `subject` its path as the program prints it.
