@@ -104,7 +104,6 @@ class SiteCheck final : private LineWatcher {
   void check_source(std::string_view source_path);
   // What the conversion told of the source as a whole; false when it made no page to check.
   bool check_source_outcomes(std::string_view source_path);
-  void check_placement_failure(std::string_view source_path, const KeptOutcome& refusal);
   void check_lines_past_the_page(std::string_view source_path);
   void check_page(std::string_view source_path);
   void before_line(const SourceLine& line, std::size_t number) override;
@@ -286,43 +285,13 @@ bool SiteCheck::check_source_outcomes(std::string_view source_path) {
         break;
       default:
         if (is_placement_error(outcome.kind)) {
-          check_placement_failure(source_path, outcome);
+          emit(placement_finding(source_path, outcome, disk_));
           return false;
         }
         break;
     }
   }
   return true;
-}
-
-void SiteCheck::check_placement_failure(std::string_view source_path, const KeptOutcome& refusal) {
-  const std::optional<std::string> page = page_of(source_path, separators());
-  // A source named by an absolute path has no folder below HTML/ worth making.
-  if (refusal.kind == OutcomeKind::page_not_opened && page &&
-      !is_absolute(source_path, disk_.path_rules())) {
-    const std::string folder = page->substr(0, page->rfind('/'));
-    if (folder != kOutputDirectoryName && disk_.kind_of_path(folder, true) == PathKind::missing) {
-      Finding finding = file_finding(Check::missing_folder, source_path,
-                                     "the folder " + folder + " of its page is not there");
-      std::string command = "mkdir -p " + folder;
-      if (disk_.path_rules().device_names) {
-        command = "mkdir " + folder;
-        std::replace(command.begin(), command.end(), '/', '\\');
-      }
-      finding.notes.push_back("make it with: " + command);
-      emit(std::move(finding));
-      return;
-    }
-  }
-  Finding finding = file_finding(
-      Check::page_refused, source_path,
-      "the converter will not write its page: \"" + message_text(refusal.told()) + "\"");
-  const std::string output(kOutputDirectoryName);
-  if (disk_.kind_of_path(output, false) == PathKind::link &&
-      disk_.kind_of_path(output, true) == PathKind::missing) {
-    finding.notes.push_back(output + " is a link that leads nowhere");
-  }
-  emit(std::move(finding));
 }
 
 // Past the page's limit the conversion stops, but the lines after are still checked for

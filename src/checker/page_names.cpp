@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "converter/output_placement.h"
+#include "directives/report.h"
 #include "io/path_parts.h"
 
 namespace vuq {
@@ -67,6 +68,36 @@ void note_pages(SourcePaths sources, FileSystem& disk, RunPages& pages,
                                     "makes the same page as " + std::string(earlier) + ": " +
                                         *page + " holds only the later one"));
   }
+}
+
+Finding placement_finding(std::string_view source_path, const KeptOutcome& refusal,
+                          FileSystem& disk) {
+  const std::optional<std::string> page = page_of(source_path, disk.path_rules().separators);
+  // A source named by an absolute path has no folder below HTML/ worth making.
+  if (refusal.kind == OutcomeKind::page_not_opened && page &&
+      !is_absolute(source_path, disk.path_rules())) {
+    const std::string folder = page->substr(0, page->rfind('/'));
+    if (folder != kOutputDirectoryName && disk.kind_of_path(folder, true) == PathKind::missing) {
+      Finding finding = file_finding(Check::missing_folder, source_path,
+                                     "the folder " + folder + " of its page is not there");
+      std::string command = "mkdir -p " + folder;
+      if (disk.path_rules().device_names) {
+        command = "mkdir " + folder;
+        std::replace(command.begin(), command.end(), '/', '\\');
+      }
+      finding.notes.push_back("make it with: " + command);
+      return finding;
+    }
+  }
+  Finding finding = file_finding(
+      Check::page_refused, source_path,
+      "the converter will not write its page: \"" + message_text(refusal.told()) + "\"");
+  const std::string output(kOutputDirectoryName);
+  if (disk.kind_of_path(output, false) == PathKind::link &&
+      disk.kind_of_path(output, true) == PathKind::missing) {
+    finding.notes.push_back(output + " is a link that leads nowhere");
+  }
+  return finding;
 }
 
 }  // namespace vuq

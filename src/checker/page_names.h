@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/findings.h"
+#include "checker/heard_outcomes.h"
 #include "checker/page_links.h"
 #include "converter/run_driver.h"
 #include "io/file_system.h"
@@ -25,5 +26,10 @@ bool is_absolute(std::string_view path, const PathRules& rules);
 // page as one named before it; the same source named twice, or one that is not there, is none.
 void note_pages(SourcePaths sources, FileSystem& disk, RunPages& pages,
                 std::vector<Finding>& findings);
+
+// The finding for a page that the converter refused to open (`refusal` says how): the folder to
+// make where that is all it lacks, else the converter's own words.
+Finding placement_finding(std::string_view source_path, const KeptOutcome& refusal,
+                          FileSystem& disk);
 
 }  // namespace vuq

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
 
 namespace vuq {
 namespace {
@@ -37,6 +40,27 @@ TEST(IsAbsolute, ADriveLetterOnlyWhereNamesHoldNoColon) {
   EXPECT_FALSE(is_absolute("C:a.txt", linux));
   EXPECT_TRUE(is_absolute("C:\\site\\a.txt", windows));
   EXPECT_FALSE(is_absolute("trips/a.txt", windows));
+}
+
+TEST(PlacementFinding, AdvisesTheFolderToMakeOrQuotesTheConverter) {
+  testing::MemoryFileSystem disk;
+  disk.rules = {"/", false};
+  disk.add_directory("HTML");
+  const KeptOutcome not_opened{OutcomeKind::page_not_opened, "HTML//trips/a.html", 0, 0};
+  Finding missing = placement_finding("trips/a.txt", not_opened, disk);
+  EXPECT_EQ(missing.check, Check::missing_folder);
+  EXPECT_EQ(missing.message, "the folder HTML/trips of its page is not there");
+  EXPECT_EQ(missing.notes, std::vector<std::string>{"make it with: mkdir -p HTML/trips"});
+  disk.rules = {"/\\", true};
+  EXPECT_EQ(placement_finding("trips/a.txt", not_opened, disk).notes,
+            std::vector<std::string>{"make it with: mkdir HTML\\trips"});
+  // A page at the top of HTML/ lacks no folder but HTML/ itself, which the converter makes.
+  const KeptOutcome top{OutcomeKind::page_not_opened, "HTML//a.html", 0, 0};
+  Finding refused = placement_finding("a.txt", top, disk);
+  EXPECT_EQ(refused.check, Check::page_refused);
+  EXPECT_EQ(refused.message,
+            "the converter will not write its page: \"ERROR: OUT DIRECTORY NOT FOUND. FAILED IN "
+            "WRITING HTML//a.html\"");
 }
 
 }  // namespace
