@@ -109,27 +109,51 @@ std::vector<std::pair<std::size_t, std::size_t>> directive_names_in(std::string_
   return names;
 }
 
+// Where the ')' that closes the '(' just before `from` stands, counting the pairs between; npos
+// when none closes it.
+std::size_t closing_parenthesis(std::string_view text, std::size_t from) {
+  std::size_t depth = 1;
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '(') {
+      ++depth;
+    } else if (text[at] == ')' && --depth == 0) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 void check_two_names(std::string_view text, DirectiveTable table, std::size_t found,
                      const LinePlace& place, std::vector<Finding>& findings) {
   const Directive& runs = table.entries[found];
   const auto names = directive_names_in(text, table);
   if (names.size() < 2) return;
-  // A name inside the argument of VUQ_Exclude is the way a page shows one.
+  // A name inside the argument of VUQ_Exclude is the way a page shows one. The argument runs to
+  // the line's last ')', so a name past the ')' that closes the first '(' was written as a
+  // directive of its own, yet reaches the page as text: "VUQ_Exclude(x) VUQ_Import(y)".
   const std::string_view argument = extract_argument(text);
   const auto argument_start = static_cast<std::size_t>(argument.data() - text.data());
-  const auto in_excluded_text = [&](std::size_t offset) {
-    return runs.kind == DirectiveKind::exclude && offset >= argument_start &&
-           offset < argument_start + argument.size();
+  const std::size_t own_end = closing_parenthesis(text, argument_start);
+  const bool excludes = runs.kind == DirectiveKind::exclude;
+  const auto in_argument = [&](std::size_t offset) {
+    return offset >= argument_start && offset < argument_start + argument.size();
   };
   bool seen_the_one_that_runs = false;
   for (const auto& [offset, entry] : names) {
-    if ((entry == found && !seen_the_one_that_runs) || in_excluded_text(offset)) {
+    const bool past_own_end = own_end != std::string_view::npos && offset > own_end;
+    if ((entry == found && !seen_the_one_that_runs) ||
+        (excludes && in_argument(offset) && !past_own_end)) {
       seen_the_one_that_runs = seen_the_one_that_runs || entry == found;
       continue;
     }
-    findings.push_back(finding_at(
-        Check::two_directives, place, offset,
-        "a second directive name on the line: only " + std::string(runs.name) + " runs"));
+    Finding finding =
+        finding_at(Check::two_directives, place, offset,
+                   "a second directive name on the line: only " + std::string(runs.name) + " runs");
+    if (excludes && in_argument(offset)) {
+      finding.notes.push_back("the argument of " + std::string(runs.name) +
+                              " runs to the line's last ')': the page gets " + quoted(argument));
+    }
+    findings.push_back(std::move(finding));
     return;
   }
 }

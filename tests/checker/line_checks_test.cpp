@@ -70,6 +70,12 @@ TEST(CheckLine, FindsWhatTheConverterPassesOverInSilence) {
       {"a name inside an excluded line is how a page shows it",
        "VUQ_Exclude(<code>VUQ_Import(x)</code>)",
        {}},
+      {"a name after the excluded argument's own ')'",
+       "VUQ_Exclude(x) VUQ_Import(parts/head.inc)",
+       {"two-directives@16"}},
+      {"a ')' of a pair inside the excluded argument does not end it",
+       "VUQ_Exclude(f(x) VUQ_Import(y))",
+       {}},
       {"check code", "VUQ_Import(a;b.inc)", {"check-code@13"}},
       {"exclude is not checked for code", "VUQ_Exclude(f(x);)", {}},
       {"carriage return at the end is no text", "VUQ_Import(a.inc)\r", {}},
@@ -90,6 +96,13 @@ TEST(CheckLine, SaysWhatTheConverterReadsAndSuggestsTheNearestName) {
   check_line("VUQ_Foto_Link(a$, b$, c, 3, 1.5)", table, 3, {"a.txt", 1}, findings);
   ASSERT_EQ(findings.size(), 1U);
   EXPECT_NE(findings[0].message.find("the converter reads 1"), std::string::npos);
+
+  findings.clear();
+  check_line("VUQ_Exclude(x) VUQ_Import(parts/head.inc)", table, 0, {"a.txt", 1}, findings);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].notes,
+            std::vector<std::string>{"the argument of VUQ_Exclude runs to the line's last ')': "
+                                     "the page gets 'x) VUQ_Import(parts/head.inc'"});
 
   EXPECT_EQ(nearest_directive_name("VUQ_Photo_Link", table), "VUQ_Foto_Link");
   EXPECT_EQ(nearest_directive_name("vuq_import", table), "VUQ_Import");
