@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <tuple>
 #include <utility>
 
 #include "converter/output_placement.h"
@@ -32,41 +34,82 @@ bool same_file_name(std::string_view a, std::string_view b, std::string_view sep
   return first.path == second.path && first.climbs == second.climbs;
 }
 
+// Whether two names open one file: where letter case does not count, "About.txt" and
+// "about.txt" do.
+bool same_file(FileSystem& disk, std::string_view a, std::string_view b) {
+  const std::unique_ptr<ReadableFile> first = disk.open_for_reading(std::string(a));
+  const std::unique_ptr<ReadableFile> second = disk.open_for_reading(std::string(b));
+  return first && second && first->info().identity_known && second->info().identity_known &&
+         first->info().identity == second->info().identity;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+  return lower;
+}
+
+// A source and the page it makes.
+struct SourcePage {
+  std::uint64_t key;  // the hash of the page's name in lower case
+  std::size_t source;
+  std::string page;
+};
+
+Finding same_page_finding(std::string_view later, const SourcePage& page, std::string_view earlier,
+                          const SourcePage& earlier_page) {
+  if (page.page == earlier_page.page) {
+    return file_finding(Check::same_page, later,
+                        "makes the same page as " + std::string(earlier) + ": " + page.page +
+                            " holds only the later one");
+  }
+  return file_finding(
+      Check::same_page, later,
+      "makes the same page as " + std::string(earlier) +
+          " where letter case does not count (Windows, macOS): " + earlier_page.page + " and " +
+          page.page + " are one page there, which holds only the later one");
+}
+
 }  // namespace
 
 void note_pages(SourcePaths sources, FileSystem& disk, RunPages& pages,
                 std::vector<Finding>& findings) {
   const std::string_view separators = disk.path_rules().separators;
-  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;  // of each page, by source
+  std::vector<SourcePage> made;
   for (std::size_t i = 0; i < sources.count; ++i) {
-    if (const std::optional<std::string> page = page_of(sources.paths[i], separators)) {
+    if (std::optional<std::string> page = page_of(sources.paths[i], separators)) {
       pages.add(*page);
-      hashes.emplace_back(RunPages::hash_of(*page), i);
+      made.push_back({RunPages::hash_of(lower_case(*page)), i, std::move(*page)});
     }
   }
   pages.sort();
-  // Sources with one page stand side by side once sorted; each later one is told which source
-  // made the page first.
-  std::sort(hashes.begin(), hashes.end());
+  // Sources whose pages differ at most in letter case stand side by side once sorted, in the
+  // order they were named. Each later one is told of the first that makes its very page, or
+  // else of the first of them all.
+  std::sort(made.begin(), made.end(), [](const SourcePage& a, const SourcePage& b) {
+    return std::tie(a.key, a.source) < std::tie(b.key, b.source);
+  });
   std::size_t first = 0;
-  for (std::size_t at = 1; at < hashes.size(); ++at) {
-    if (hashes[at].first != hashes[first].first) {
+  for (std::size_t at = 1; at < made.size(); ++at) {
+    if (made[at].key != made[first].key) {
       first = at;
       continue;
     }
-    const std::string_view earlier = sources.paths[hashes[first].second];
-    const std::string_view later = sources.paths[hashes[at].second];
-    const std::optional<std::string> page = page_of(later, separators);
-    // The same source named twice makes the same page twice, which is no harm; a source that
-    // is not there makes no page.
-    if (page != page_of(earlier, separators) || same_file_name(earlier, later, separators) ||
+    std::size_t before = first;
+    while (before < at && made[before].page != made[at].page) ++before;
+    if (before == at) before = first;
+    const std::string_view earlier = sources.paths[made[before].source];
+    const std::string_view later = sources.paths[made[at].source];
+    // The same file named twice, by one name or by two where letter case does not count, makes
+    // the same page twice, which is no harm; a source that is not there makes no page.
+    if (!same_ignoring_case(made[at].page, made[before].page) ||
+        same_file_name(earlier, later, separators) ||
         disk.kind_of_path(std::string(earlier), true) != PathKind::file ||
-        disk.kind_of_path(std::string(later), true) != PathKind::file) {
+        disk.kind_of_path(std::string(later), true) != PathKind::file ||
+        same_file(disk, earlier, later)) {
       continue;
     }
-    findings.push_back(file_finding(Check::same_page, later,
-                                    "makes the same page as " + std::string(earlier) + ": " +
-                                        *page + " holds only the later one"));
+    findings.push_back(same_page_finding(later, made[at], earlier, made[before]));
   }
 }
 

@@ -23,7 +23,8 @@ std::optional<std::string> page_of(std::string_view source_path, std::string_vie
 bool is_absolute(std::string_view path, const PathRules& rules);
 
 // Notes the page of every source in `pages`, and a finding for each source that makes the same
-// page as one named before it; the same source named twice, or one that is not there, is none.
+// page as one named before it, also where that holds only because letter case does not count
+// (About.html and about.html); the same file named twice, or one that is not there, is none.
 void note_pages(SourcePaths sources, FileSystem& disk, RunPages& pages,
                 std::vector<Finding>& findings);
 

@@ -42,6 +42,57 @@ TEST(IsAbsolute, ADriveLetterOnlyWhereNamesHoldNoColon) {
   EXPECT_FALSE(is_absolute("trips/a.txt", windows));
 }
 
+TEST(NotePages, SourcesThatMakeOnePageAlsoWhereLetterCaseDoesNotCount) {
+  testing::MemoryFileSystem disk;
+  disk.rules = {"/", false};
+  for (const char* name : {"a.txt", "a.md", "About.txt", "about.txt", "about.md", "trips/alps.txt",
+                           "Trips/alps.txt"}) {
+    disk.add_file(name, "<p>\n");
+  }
+  // One file by two names, as a system where letter case does not count takes them.
+  disk.add_alias("ABOUT.TXT", "About.txt");
+  struct Case {
+    const char* name;
+    std::vector<const char*> sources;
+    std::vector<std::string> findings;  // "path: message"
+  };
+  const Case cases[] = {
+      {"two sources of one page",
+       {"a.txt", "a.md"},
+       {"a.md: makes the same page as a.txt: HTML/a.html holds only the later one"}},
+      {"pages that differ only in letter case",
+       {"About.txt", "about.txt"},
+       {"about.txt: makes the same page as About.txt where letter case does not count (Windows, "
+        "macOS): HTML/About.html and HTML/about.html are one page there, which holds only the "
+        "later one"}},
+      {"a folder that differs only in letter case",
+       {"trips/alps.txt", "Trips/alps.txt"},
+       {"Trips/alps.txt: makes the same page as trips/alps.txt where letter case does not count "
+        "(Windows, macOS): HTML/trips/alps.html and HTML/Trips/alps.html are one page there, "
+        "which holds only the later one"}},
+      {"the very page is told before one in another case",
+       {"About.txt", "about.txt", "about.md"},
+       {"about.txt: makes the same page as About.txt where letter case does not count (Windows, "
+        "macOS): HTML/About.html and HTML/about.html are one page there, which holds only the "
+        "later one",
+        "about.md: makes the same page as about.txt: HTML/about.html holds only the later one"}},
+      {"one file named in two cases", {"About.txt", "ABOUT.TXT"}, {}},
+      {"a source in another case that is not there", {"a.txt", "A.txt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunPages pages;
+    std::vector<Finding> findings;
+    note_pages({c.sources.data(), c.sources.size()}, disk, pages, findings);
+    std::vector<std::string> shown;
+    for (const Finding& finding : findings) {
+      EXPECT_EQ(finding.check, Check::same_page);
+      shown.push_back(finding.path + ": " + finding.message);
+    }
+    EXPECT_EQ(shown, c.findings);
+  }
+}
+
 TEST(PlacementFinding, AdvisesTheFolderToMakeOrQuotesTheConverter) {
   testing::MemoryFileSystem disk;
   disk.rules = {"/", false};
