@@ -94,8 +94,8 @@ class SiteCheck final : private LineWatcher {
         printer_(out),
         page_(page_limit),
         dry_run_(disk, page_),
-        link_checks_(disk, pages_),
-        import_names_(disk) {}
+        import_names_(disk),
+        link_checks_(disk, pages_, import_names_) {}
 
   CheckOutcome run();
 
@@ -127,14 +127,14 @@ class SiteCheck final : private LineWatcher {
   MemoryPage page_;
   DryRunFileSystem dry_run_;
   RunPages pages_;
-  LinkChecks link_checks_;
+  ImportNames import_names_;
+  LinkChecks link_checks_;  // asks import_names_ for spellings
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   // Where each name stands in page_files_: a page may import thousands of files.
   std::unordered_map<std::string, std::size_t> page_file_index_;
   std::vector<Finding> findings_;  // of the source being checked
   ShownOnce shown_;                // findings that imported files bring
-  ImportNames import_names_;
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;

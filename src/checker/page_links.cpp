@@ -215,6 +215,78 @@ std::string leading_parent_steps(std::string_view url) {
   return prefix.empty() ? "no ../" : prefix;
 }
 
+// Whether `next` is `url` with one number in it counted up by one: the next picture of a series.
+bool counts_up_from(std::string_view url, std::string_view next) {
+  std::size_t start = 0;
+  while (start < url.size() && start < next.size() && url[start] == next[start]) ++start;
+  const auto is_digit = [](char byte) { return byte >= '0' && byte <= '9'; };
+  while (start > 0 && is_digit(url[start - 1])) --start;
+  const auto digits_from = [&](std::string_view text) {
+    std::size_t end = start;
+    while (end < text.size() && is_digit(text[end])) ++end;
+    return end - start;
+  };
+  const std::size_t url_digits = digits_from(url);
+  const std::size_t next_digits = digits_from(next);
+  // A picture number fits 32 bits; longer runs of digits are no number of a series.
+  constexpr std::size_t kMostDigits = 18;
+  if (url_digits == 0 || next_digits == 0 || url_digits > kMostDigits ||
+      next_digits > kMostDigits ||
+      url.substr(start + url_digits) != next.substr(start + next_digits)) {
+    return false;
+  }
+  return std::stoull(std::string(url.substr(start, url_digits))) + 1 ==
+         std::stoull(std::string(next.substr(start, next_digits)));
+}
+
+// Missing URLs of consecutive pictures, as their first and last.
+struct MissingRun {
+  std::string first;
+  std::string last;
+  std::size_t length = 1;
+};
+
+// The missing URLs of a photo directive as a few runs of consecutive pictures, the rest counted:
+// a directive of a million pictures may miss them all. The link and the picture of one photo
+// interleave, so a URL may continue any run that is kept.
+class MissingNames {
+ public:
+  void add(const std::string& url) {
+    for (MissingRun& run : runs_) {
+      if (counts_up_from(run.last, url)) {
+        run.last = url;
+        ++run.length;
+        return;
+      }
+    }
+    if (runs_.size() < kRunsNamed) {
+      runs_.push_back({url, url});
+    } else {
+      ++unnamed_;
+    }
+  }
+  // "'a' to 'd', 'f', 'h' and 4 more"
+  std::string text() const {
+    std::string text;
+    const auto name = [&](const std::string& url) {
+      if (!text.empty()) text += ", ";
+      text += "'" + url + "'";
+    };
+    for (const MissingRun& run : runs_) {
+      name(run.first);
+      if (run.length == 2) name(run.last);
+      if (run.length > 2) text += " to '" + run.last + "'";
+    }
+    if (unnamed_ > 0) text += " and " + std::to_string(unnamed_) + " more";
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kRunsNamed = 3;
+  std::vector<MissingRun> runs_;
+  std::size_t unnamed_ = 0;
+};
+
 struct Missing {
   std::size_t count = 0;
   std::size_t total = 0;
@@ -222,7 +294,17 @@ struct Missing {
   std::string first_path;
   std::size_t first_offset = 0;
   bool first_is_link = false;
+  MissingNames names;     // of a photo directive
+  std::string last_path;  // of the URL before, in a photo directive
 };
+
+std::string photo_missing_message(const Missing& missing) {
+  const bool one = missing.count == 1;
+  return std::to_string(missing.count) + " of the " + std::to_string(missing.total) +
+         " files this directive points at " + (one ? "is" : "are") +
+         " not there: " + missing.names.text() + "; " + (one ? "it" : "the first") + " would be " +
+         missing.first_path;
+}
 
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
                          std::string_view folder, LinkChecks& checks,
@@ -242,9 +324,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
   finding.line = origin.line;
   if (origin.generated) {
     finding.column = missing.first_is_link ? origin.link_column : origin.image_column;
-    finding.message = std::to_string(missing.count) + " of the " + std::to_string(missing.total) +
-                      " files this directive points at are not there; the first, '" +
-                      missing.first_url + "', would be " + missing.first_path;
+    finding.message = photo_missing_message(missing);
   } else {
     const MemoryPage& text = *page.page;
     finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) +
@@ -255,6 +335,12 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
   if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
     finding.notes.push_back("'" + *fix +
                             "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+  }
+  if (const std::optional<std::string> spelling =
+          checks.spellings.spelling_on_disk(missing.first_path)) {
+    finding.notes.push_back(
+        "the disk spells it '" + *spelling +
+        "': the URL works only where letter case does not count (Windows, macOS)");
   }
   findings.push_back(std::move(finding));
 }
@@ -289,9 +375,15 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
                             group->line == origin.line;
     if (!same_group) flush();
     group = &origin;
-    ++missing.total;
     std::string resolved = resolve_relative(folder, path);
+    if (origin.generated) {
+      // The link and the picture of a photo are one file when their templates name the same.
+      if (resolved == missing.last_path) continue;
+      missing.last_path = resolved;
+    }
+    ++missing.total;
     if (checks.files.exists(resolved)) continue;
+    if (origin.generated) missing.names.add(url.url);
     if (missing.count++ == 0) {
       missing.first_url = url.url;
       missing.first_path = std::move(resolved);

@@ -12,6 +12,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
+#include "checker/import_names.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -88,10 +89,14 @@ class NearbyFixes {
 
 // What the link checks of a run keep from page to page.
 struct LinkChecks {
-  LinkChecks(FileSystem& disk, const RunPages& pages) : files(disk, pages) {}
+  LinkChecks(FileSystem& disk, const RunPages& pages, ImportNames& names)
+      : files(disk, pages), spellings(names) {}
 
   LocalFiles files;
   NearbyFixes fixes;
+  // Shared with the imports' checks, so that a folder is listed once a run: a missing file's
+  // path, from the site folder, as the disk spells it in another letter case.
+  ImportNames& spellings;
   // A line of an imported file is the same in every page that imports it: its finding, once
   // made for the pages of one folder, is not made again.
   ShownOnce reported;

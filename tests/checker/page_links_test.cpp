@@ -70,7 +70,8 @@ class PageLinks : public ::testing::Test {
     origins.push_back(origin);
   }
   std::vector<Finding> check(const std::string& folder = "HTML/") {
-    LinkChecks checks(disk, pages);
+    ImportNames spellings(disk);
+    LinkChecks checks(disk, pages, spellings);
     std::vector<Finding> findings;
     check_page_links({&page, &origins, &files, folder}, checks, findings);
     return findings;
@@ -115,10 +116,93 @@ TEST_F(PageLinks, CountsAPhotoDirectivesFilesAsOneFindingWithTheDepthFix) {
   ASSERT_EQ(findings.size(), 1U);
   EXPECT_EQ(findings[0].line, 5U);
   EXPECT_EQ(findings[0].column, 15U);  // the first missing is a link
-  EXPECT_NE(findings[0].message.find("4 of the 4"), std::string::npos);
+  EXPECT_EQ(findings[0].message,
+            "2 of the 2 files this directive points at are not there: '../img/1.png', "
+            "'../img/2.png'; the first would be HTML/img/1.png");
   ASSERT_EQ(findings[0].notes.size(), 1U);
   EXPECT_EQ(findings[0].notes[0],
             "'../../img/1.png' is there: one level down from the site folder this needs ../../");
+}
+
+// The link and the picture of a photo count as one file when both name it; the missing ones are
+// named as runs of consecutive numbers, a few of them, the rest counted.
+TEST_F(PageLinks, NamesAPhotoDirectivesMissingFilesAsRuns) {
+  struct Case {
+    const char* name;
+    std::vector<int> there;  // of pictures 1 to 12
+    bool same_templates;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"one missing",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       true,
+       "1 of the 12 files this directive points at is not there: 'p12.jpg'; it would be "
+       "HTML/p12.jpg"},
+      {"a range across a new digit",
+       {1, 2, 3, 4, 5, 6, 11, 12},
+       true,
+       "4 of the 12 files this directive points at are not there: 'p7.jpg' to 'p10.jpg'; the "
+       "first would be HTML/p7.jpg"},
+      {"two consecutive and apart",
+       {1, 2, 3, 4, 6, 9, 10, 11, 12},
+       true,
+       "3 of the 12 files this directive points at are not there: 'p5.jpg', 'p7.jpg', "
+       "'p8.jpg'; the first would be HTML/p5.jpg"},
+      {"more than a few apart",
+       {2, 4, 6, 8, 10, 12},
+       true,
+       "6 of the 12 files this directive points at are not there: 'p1.jpg', 'p3.jpg', "
+       "'p5.jpg' and 3 more; the first would be HTML/p1.jpg"},
+      {"links and pictures apart",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       false,
+       "16 of the 24 files this directive points at are not there: 's/p1.jpg' to 's/p12.jpg', "
+       "'p9.jpg' to 'p12.jpg'; the first would be HTML/s/p1.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk = testing::MemoryFileSystem();
+    page.clear();
+    origins.clear();
+    for (int number : c.there) disk.add_file("HTML/p" + std::to_string(number) + ".jpg");
+    const LineOrigin directive{0, 1, true, 15, 30};
+    for (int number = 1; number <= 12; ++number) {
+      const std::string picture = "p" + std::to_string(number) + ".jpg";
+      add("<a href=\"" + picture + "\">", directive);
+      add("<img src=\"" + std::string(c.same_templates ? "" : "s/") + picture + "\">", directive);
+    }
+    const std::vector<Finding> findings = check();
+    ASSERT_EQ(findings.size(), 1U);
+    EXPECT_EQ(findings[0].message, c.message);
+  }
+}
+
+// A file there in another letter case is missing where case counts, as on a web server; the
+// finding says how the disk spells it.
+TEST_F(PageLinks, NotesTheSpellingOnDiskOfAFileInAnotherCase) {
+  disk.rules = {"/", false};
+  disk.add_file("img/me.jpg");
+  disk.add_file("img/2.JPG");
+  add("<img src=\"../img/Me.jpg\"> <img src=\"../IMG/me.jpg\"> <img src=\"../img/gone.jpg\">",
+      {0, 1});
+  const LineOrigin directive{0, 2, true, 15, 30};
+  add("<a href=\"../img/2.jpg\">", directive);
+  add("<img src=\"../img/2.jpg\">", directive);
+  const std::vector<Finding> findings = check();
+  ASSERT_EQ(findings.size(), 4U);
+  const std::vector<const char*> spellings = {"img/me.jpg", "img/me.jpg", nullptr, "img/2.JPG"};
+  for (std::size_t at = 0; at < findings.size(); ++at) {
+    SCOPED_TRACE(findings[at].message);
+    if (spellings[at] == nullptr) {
+      EXPECT_TRUE(findings[at].notes.empty());
+      continue;
+    }
+    ASSERT_EQ(findings[at].notes.size(), 1U);
+    EXPECT_EQ(findings[at].notes[0], std::string("the disk spells it '") + spellings[at] +
+                                         "': the URL works only where letter case does not "
+                                         "count (Windows, macOS)");
+  }
 }
 
 // A fix is offered when the URL with one "../" more or one less names a file that is there.
