@@ -140,6 +140,7 @@ class SiteCheck final : private LineWatcher {
   HeardOutcomes heard_;
   std::size_t lines_before_ = 0;  // the page's lines before the line being converted
   std::size_t reads_before_ = 0;  // and the files read
+  std::size_t found_ = 0;         // its directive in the table, as before_line found it
   std::size_t page_full_at_ = 0;  // the line at which the page passed its limit
   bool output_failed_ = false;    // a make rule was lost
   std::string rule_lost_;         // why the page of the source being checked gets no rule
@@ -340,8 +341,8 @@ void SiteCheck::check_page(std::string_view source_path) {
 
 void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
   const DirectiveTable table = directive_table();
-  check_line(line.text, table, find_directive(line.text, table.entries, table.size),
-             {source_path_, number}, findings_);
+  found_ = find_directive(line.text, table.entries, table.size);
+  check_line(line.text, table, found_, {source_path_, number}, findings_);
   heard_.of_line.clear();
   lines_before_ = page_.line_count();
   reads_before_ = dry_run_.reads().size();
@@ -351,8 +352,7 @@ void SiteCheck::after_line(const SourceLine& line, std::size_t number) {
   if (page_.too_large() && page_full_at_ == 0) page_full_at_ = number;
   const std::string_view text = line.text;
   const DirectiveTable table = directive_table();
-  const std::size_t found = find_directive(text, table.entries, table.size);
-  const Directive* directive = found < table.size ? &table.entries[found] : nullptr;
+  const Directive* directive = found_ < table.size ? &table.entries[found_] : nullptr;
   const bool excluded = directive != nullptr && directive->kind == DirectiveKind::exclude;
   LineOrigin origin{0, number, directive != nullptr && !excluded, 0, 0, 0};
   if (excluded) {
