@@ -69,13 +69,13 @@ Finding line_finding(Check check, std::string_view path, std::size_t line, std::
 
 namespace {
 
-std::string location(const Finding& finding) {
-  std::string text = finding.path;
+std::string location(const std::string& path, std::size_t line, std::size_t column) {
+  std::string text = path;
   text.push_back(':');
-  if (finding.line > 0) {
-    text += std::to_string(finding.line);
+  if (line > 0) {
+    text += std::to_string(line);
     text.push_back(':');
-    text += std::to_string(finding.column > 0 ? finding.column : 1);
+    text += std::to_string(column > 0 ? column : 1);
     text.push_back(':');
   }
   return text;
@@ -85,17 +85,17 @@ std::string location(const Finding& finding) {
 
 void FindingPrinter::print(const Finding& finding) {
   const CheckInfo& info = info_of(finding.check);
-  const std::string where = location(finding);
+  const std::string where = location(finding.path, finding.line, finding.column);
   std::string text = where;
   text += info.is_error ? " error: " : " warning: ";
   text += finding.message;
   text += " [";
   text += info.name;
   text += "]\n";
-  for (const std::string& note : finding.notes) {
-    text += where;
+  for (const Note& note : finding.notes) {
+    text += note.has_own_place() ? location(note.path, note.line, note.column) : where;
     text += " note: ";
-    text += note;
+    text += note.text;
     text.push_back('\n');
   }
   write(text);

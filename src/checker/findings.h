@@ -51,6 +51,26 @@ struct CheckInfo {
 const std::vector<CheckInfo>& check_table();
 const CheckInfo& info_of(Check check);
 
+// A fix or a fact shown after a finding: at the finding's place, or at a place of its own (the
+// line that imports the file a finding is in, say). A line of 0 stands for the whole file.
+struct Note {
+  // Most notes stand at their finding's place, so a text alone makes one.
+  Note(std::string what) : text(std::move(what)) {}  // NOLINT(google-explicit-constructor)
+  Note(const char* what) : text(what) {}             // NOLINT(google-explicit-constructor)
+  Note(std::string where, std::size_t at_line, std::size_t at_column, std::string what)
+      : text(std::move(what)), path(std::move(where)), line(at_line), column(at_column) {}
+
+  bool has_own_place() const { return !path.empty(); }
+  friend bool operator==(const Note& a, const Note& b) {
+    return a.text == b.text && a.path == b.path && a.line == b.line && a.column == b.column;
+  }
+
+  std::string text;
+  std::string path;  // empty: at the finding's place
+  std::size_t line = 0;
+  std::size_t column = 0;
+};
+
 // One problem, where it comes from. A line of 0 stands for the whole file.
 struct Finding {
   Check check = Check::converter_error;
@@ -58,7 +78,7 @@ struct Finding {
   std::size_t line = 0;
   std::size_t column = 0;
   std::string message;
-  std::vector<std::string> notes;  // fixes, shown after the finding at the same place
+  std::vector<Note> notes;
 };
 
 // A finding about a whole file, and one at a line and column of it.

@@ -22,14 +22,19 @@ TEST(CheckTable, EveryCheckHasItsOwnRowAndName) {
 TEST(FindingPrinter, WritesWhatEditorsReadThenCountsInTheSummary) {
   testing::MemorySink out;
   FindingPrinter printer(out);
-  Finding line_finding{Check::unknown_directive,    "parts/head.inc", 3, 7, "'VUQ_import' ...",
-                       {"did you mean VUQ_Import?"}};
+  Finding line_finding{Check::unknown_directive,
+                       "parts/head.inc",
+                       3,
+                       7,
+                       "'VUQ_import' ...",
+                       {"did you mean VUQ_Import?", {"a.txt", 2, 1, "imported here"}}};
   printer.print(line_finding);
   printer.print(Finding{Check::page_refused, "a.txt", 0, 0, "not written", {}});
   printer.print_summary(1);
   EXPECT_EQ(out.text,
             "parts/head.inc:3:7: warning: 'VUQ_import' ... [unknown-directive]\n"
             "parts/head.inc:3:7: note: did you mean VUQ_Import?\n"
+            "a.txt:2:1: note: imported here\n"
             "a.txt: error: not written [page-refused]\n"
             "1 source checked: 1 error, 1 warning\n");
   // A finding with its notes is one write, so that nothing comes between them.

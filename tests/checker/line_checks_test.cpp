@@ -101,8 +101,8 @@ TEST(CheckLine, SaysWhatTheConverterReadsAndSuggestsTheNearestName) {
   check_line("VUQ_Exclude(x) VUQ_Import(parts/head.inc)", table, 0, {"a.txt", 1}, findings);
   ASSERT_EQ(findings.size(), 1U);
   EXPECT_EQ(findings[0].notes,
-            std::vector<std::string>{"the argument of VUQ_Exclude runs to the line's last ')': "
-                                     "the page gets 'x) VUQ_Import(parts/head.inc'"});
+            std::vector<Note>{"the argument of VUQ_Exclude runs to the line's last ')': "
+                              "the page gets 'x) VUQ_Import(parts/head.inc'"});
 
   EXPECT_EQ(nearest_directive_name("VUQ_Photo_Link", table), "VUQ_Foto_Link");
   EXPECT_EQ(nearest_directive_name("vuq_import", table), "VUQ_Import");

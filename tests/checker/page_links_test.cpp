@@ -120,7 +120,7 @@ TEST_F(PageLinks, CountsAPhotoDirectivesFilesAsOneFindingWithTheDepthFix) {
             "2 of the 2 files this directive points at are not there: '../img/1.png', "
             "'../img/2.png'; the first would be HTML/img/1.png");
   ASSERT_EQ(findings[0].notes.size(), 1U);
-  EXPECT_EQ(findings[0].notes[0],
+  EXPECT_EQ(findings[0].notes[0].text,
             "'../../img/1.png' is there: one level down from the site folder this needs ../../");
 }
 
@@ -199,9 +199,9 @@ TEST_F(PageLinks, NotesTheSpellingOnDiskOfAFileInAnotherCase) {
       continue;
     }
     ASSERT_EQ(findings[at].notes.size(), 1U);
-    EXPECT_EQ(findings[at].notes[0], std::string("the disk spells it '") + spellings[at] +
-                                         "': the URL works only where letter case does not "
-                                         "count (Windows, macOS)");
+    EXPECT_EQ(findings[at].notes[0].text, std::string("the disk spells it '") + spellings[at] +
+                                              "': the URL works only where letter case does not "
+                                              "count (Windows, macOS)");
   }
 }
 
@@ -213,10 +213,10 @@ TEST_F(PageLinks, SuggestsTheUrlWithOneParentStepMoreOrLess) {
   const std::vector<Finding> findings = check();
   ASSERT_EQ(findings.size(), 2U);
   ASSERT_EQ(findings[0].notes.size(), 1U);
-  EXPECT_EQ(findings[0].notes[0],
+  EXPECT_EQ(findings[0].notes[0].text,
             "'../img/1.png' is there: from a page at the top of HTML/ this needs ../");
   ASSERT_EQ(findings[1].notes.size(), 1U);
-  EXPECT_EQ(findings[1].notes[0],
+  EXPECT_EQ(findings[1].notes[0].text,
             "'../img/1.png' is there: from a page at the top of HTML/ this needs ../");
 }
 

@@ -101,10 +101,10 @@ TEST(PlacementFinding, AdvisesTheFolderToMakeOrQuotesTheConverter) {
   Finding missing = placement_finding("trips/a.txt", not_opened, disk);
   EXPECT_EQ(missing.check, Check::missing_folder);
   EXPECT_EQ(missing.message, "the folder HTML/trips of its page is not there");
-  EXPECT_EQ(missing.notes, std::vector<std::string>{"make it with: mkdir -p HTML/trips"});
+  EXPECT_EQ(missing.notes, std::vector<Note>{"make it with: mkdir -p HTML/trips"});
   disk.rules = {"/\\", true};
   EXPECT_EQ(placement_finding("trips/a.txt", not_opened, disk).notes,
-            std::vector<std::string>{"make it with: mkdir HTML\\trips"});
+            std::vector<Note>{"make it with: mkdir HTML\\trips"});
   // A page at the top of HTML/ lacks no folder but HTML/ itself, which the converter makes.
   const KeptOutcome top{OutcomeKind::page_not_opened, "HTML//a.html", 0, 0};
   Finding refused = placement_finding("a.txt", top, disk);
