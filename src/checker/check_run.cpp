@@ -18,6 +18,7 @@
 #include "checker/findings.h"
 #include "checker/heard_outcomes.h"
 #include "checker/import_names.h"
+#include "checker/imported_findings.h"
 #include "checker/line_checks.h"
 #include "checker/lost_results.h"
 #include "checker/make_rules.h"
@@ -101,6 +102,12 @@ class SiteCheck final : private LineWatcher {
 
  private:
   std::string_view separators() const { return disk_.path_rules().separators; }
+  // Where the source's page lands, from the site folder: "HTML/" or "HTML/trips/".
+  std::string page_folder(std::string_view source_path) const {
+    const std::string page =
+        page_of(source_path, separators()).value_or(output_path_for(source_path));
+    return page.substr(0, page.rfind('/') + 1);
+  }
   void check_source(std::string_view source_path);
   // What the conversion told of the source as a whole; false when it made no page to check.
   bool check_source_outcomes(std::string_view source_path);
@@ -134,7 +141,7 @@ class SiteCheck final : private LineWatcher {
   // Where each name stands in page_files_: a page may import thousands of files.
   std::unordered_map<std::string, std::size_t> page_file_index_;
   std::vector<Finding> findings_;  // of the source being checked
-  ShownOnce shown_;                // findings that imported files bring
+  ImportedFindings imported_;      // findings that imported files bring
   // Of the source being checked.
   std::string_view source_path_;
   HeardOutcomes heard_;
@@ -157,7 +164,7 @@ void SiteCheck::emit(Finding finding) {
   }
 }
 
-// A finding that an imported file brings is shown once, however many pages import it.
+// A finding that an imported file brings is shown once, at the end, however many pages import it.
 void SiteCheck::flush_findings() {
   if (mode_ == CheckMode::make_rules) {
     findings_.clear();
@@ -170,9 +177,9 @@ void SiteCheck::flush_findings() {
     // Only an imported file can bring the same finding into more than one page.
     const bool from_import =
         finding.line > 0 && !page_files_.empty() && finding.path != page_files_.front();
-    if (!from_import ||
-        shown_.first_time(finding.path + '\n' + std::to_string(finding.line) + '\n' +
-                          std::to_string(finding.column) + '\n' + finding.message)) {
+    if (from_import) {
+      imported_.hold(finding);
+    } else {
       printer_.print(finding);
     }
   }
@@ -205,6 +212,7 @@ CheckOutcome SiteCheck::run() {
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output(disk_, findings_);
   flush_findings();
+  for (const Finding& finding : imported_.take_all()) printer_.print(finding);
   printer_.print_summary(sources_.count);
   output_failed_ = output_failed_ || printer_.output_failed();
   return end_with(printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
@@ -220,6 +228,7 @@ void SiteCheck::check_source(std::string_view source_path) {
   heard_.clear();
   page_full_at_ = 0;
   source_path_ = source_path;
+  imported_.begin_page(source_path, page_folder(source_path));
   rule_lost_.clear();
   rule_done_ = false;
   last_message_.clear();
@@ -333,9 +342,7 @@ void SiteCheck::check_page(std::string_view source_path) {
     write_make_rule(page_name, source_path);
     return;
   }
-  const std::string_view name = page_name;
-  TracedPage traced{&page_, &origins_, &page_files_,
-                    std::string(name.substr(0, name.rfind('/') + 1))};
+  TracedPage traced{&page_, &origins_, &page_files_, page_folder(source_path)};
   check_page_links(traced, link_checks_, findings_);
 }
 
@@ -394,6 +401,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     const std::size_t file =
         page_file_index_.emplace(record.name, page_files_.size()).first->second;
     if (file == page_files_.size()) page_files_.push_back(record.name);
+    imported_.note_import(record.name, number, column);
     const DirectiveTable table = directive_table();
     for (std::size_t line = lines_before_; line < page_.line_count(); ++line) {
       origins_[line] = LineOrigin{file, line - lines_before_ + 1, false, 0, 0, 0};

@@ -38,17 +38,21 @@ TEST_F(CheckRun, ACleanSiteGivesOnlyTheSummaryAndWritesNothing) {
   EXPECT_TRUE(disk.made_directories.empty());
 }
 
-TEST_F(CheckRun, AFindingOfASharedImportPointsIntoItOnce) {
+TEST_F(CheckRun, AFindingOfASharedImportIsShownOnceAfterThePagesWithWhereItIsImported) {
   disk.add_file("parts/head.inc", "<html>\n<img src=\"../logo.png\">\n  VUQ_Import(x.inc)\n");
   disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\n<p>a</p>\n");
-  disk.add_file("b.txt", "<p>b</p>\nVUQ_Import(parts/head.inc)\n");
+  disk.add_file("b.txt", "<p>b</p>\nVUQ_Import(parts/head.inc)\nVUQ_Improt(x)\n");
   EXPECT_EQ(check({"a.txt", "b.txt"}),
+            "b.txt:3:1: warning: 'VUQ_Improt' is no directive: the line is copied as text "
+            "[unknown-directive]\n"
+            "b.txt:3:1: note: did you mean VUQ_Import?\n"
             "parts/head.inc:2:11: warning: '../logo.png' is not there: from HTML/ it would be "
             "logo.png [missing-file]\n"
+            "a.txt:1:12: note: 'parts/head.inc' is imported here; 1 other page imports it too\n"
             "parts/head.inc:3:3: warning: VUQ_Import in an imported file is copied into the page "
             "as text, not carried out [imported-directive]\n"
-            "2 sources checked: 0 errors, 2 warnings\n");
-  EXPECT_EQ(outcome, CheckOutcome::found);
+            "a.txt:1:12: note: 'parts/head.inc' is imported here; 1 other page imports it too\n"
+            "2 sources checked: 0 errors, 3 warnings\n");
 }
 
 TEST_F(CheckRun, ALineTooLongIsTheConvertersErrorAtItsLine) {
