@@ -5,10 +5,12 @@ the converter does, in memory, and then looks at it, so the converter is its yar
 Builds both programs (Release), makes a site with make_site.py, converts it once so that the
 pages exist (the checker then finds every page it links to), and runs the two programs in
 alternating order, each pinned to the last processor. Prints the median wall time of each and
-the median of the ratios of the pairs; then the checker's time on half the pages against all of
+the median of the ratios of the pairs (the aim: at most 1, since the checker writes nothing),
+on the site as it is, with its findings (about 22 missing files a page), and with every file it
+names made (make_site.write_assets: no finding); then the checker's time on half the pages against all of
 them (linear: about 2), its time on 10,000 different imports from a folder of 50,000 files
 against 10,000 imports of one file (within 2: each folder is listed once), and its peak resident
-memory on --pages and ten times as many pages (flat: about 1; GNU time, Debian's package time,
+memory on --pages and ten times as many pages (flat, and under 8 MiB; GNU time, Debian's package time,
 must be installed).
 
 usage: bench/check_speed.py [--runs N] [--pages N] [--dir DIR]
@@ -32,9 +34,11 @@ def build():
     return (os.path.join(compare.BUILD, "vuq2html-check"), os.path.join(compare.BUILD, "vuq2html"))
 
 
-def make(site, pages, converter):
+def make(site, pages, converter, assets=False):
     os.makedirs(site)
     make_site.write_site(site, pages)
+    if assets:
+        make_site.write_assets(site, pages)
     names = sorted(name for name in os.listdir(site) if name.endswith(".txt"))
     os.makedirs(os.path.join(site, "HTML"), exist_ok=True)
     subprocess.run([converter] + names, cwd=site, check=True, stdout=subprocess.DEVNULL)
@@ -72,6 +76,19 @@ def peak_memory(command, cwd):
         return int(f.read().split()[-1])
 
 
+def compare_to_conversion(what, site, check, convert, runs):
+    run_checker(check, site)
+    compare.run_plain(convert, site)
+    checking, converting, ratios = [], [], []
+    for _ in range(runs):
+        checking.append(run_checker(check, site))
+        converting.append(compare.run_plain(convert, site))
+        ratios.append(checking[-1] / converting[-1])
+    print("%d pages, %s: check %.3f s, convert %.3f s, ratio %.2f (median of %d pairs; at most 1)"
+          % (len(check) - 1, what, statistics.median(checking), statistics.median(converting),
+             statistics.median(ratios), runs))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=21)
@@ -83,16 +100,10 @@ def main():
         site = os.path.join(work, "site")
         names = make(site, options.pages, converter)
         check, convert = [checker] + names, [converter] + names
-        run_checker(check, site)
-        compare.run_plain(convert, site)
-        checking, converting, ratios = [], [], []
-        for _ in range(options.runs):
-            checking.append(run_checker(check, site))
-            converting.append(compare.run_plain(convert, site))
-            ratios.append(checking[-1] / converting[-1])
-        print("%d pages: check %.3f s, convert %.3f s, ratio %.2f (median of %d pairs)" % (
-            options.pages, statistics.median(checking), statistics.median(converting),
-            statistics.median(ratios), options.runs))
+        compare_to_conversion("with findings", site, check, convert, options.runs)
+        clean = os.path.join(work, "clean")
+        make(clean, options.pages, converter, assets=True)
+        compare_to_conversion("link-clean", clean, check, convert, options.runs)
 
         half = [checker] + names[:len(names) // 2]
         halves = [run_checker(check, site) / run_checker(half, site) for _ in range(options.runs)]
@@ -112,7 +123,7 @@ def main():
             big_names = make(big, options.pages * 10, converter)
             small_peak = peak_memory(check, site)
             big_peak = peak_memory([checker] + big_names, big)
-            print("peak memory: %.1f MiB at %d pages, %.1f MiB at %d pages" % (
+            print("peak memory: %.1f MiB at %d pages, %.1f MiB at %d pages (under 8)" % (
                 small_peak / 1024, len(names), big_peak / 1024, len(big_names)))
 
 

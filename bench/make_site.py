@@ -5,13 +5,18 @@ usage: bench/make_site.py PAGES DIR
 
 DIR receives header.html (25 lines) and footer.html (10 lines), the two files every page
 imports, and PAGES sources page00001.txt, page00002.txt, ...; older page*.txt files in DIR are
-removed first. Each source holds, in this order: the import of the header, 30 ordinary lines,
+removed first. Each source holds, in this order: the import of the header, the day's heading
+(id "day") with a link to the next page's heading and one to its own, 30 ordinary lines,
 an indented VUQ_Exclude line, 25 ordinary lines, on every tenth page an indented
 VUQ_Link_Foto_Tab gallery of 12 to 36 pictures, 25 more ordinary lines, a VUQ_Exclude line
 whose text holds parentheses and semicolons of its own, the import of the footer, and a final
 line feed. The ordinary lines are the lines of a hand-written page (headings, paragraphs of
 varying length, list items, images, divisions), none holding a directive name. The same PAGES
 always give the same bytes: each page draws from a generator seeded by its number.
+
+write_assets(DIR, PAGES) then makes, below DIR/HTML/, every other file the pages name (style
+sheets, script, feed, pictures, the pages of the navigation and the albums), so that a check of
+the site finds nothing; without them it finds about 22 missing files a page.
 """
 import glob
 import os
@@ -104,7 +109,10 @@ def page_source(number):
     rng = random.Random(PAGE_SEED * 100003 + number)
     body = _ordinary_lines(rng, 80)
     place = rng.choice(PLACES)
-    lines = ["VUQ_Import(header.html)"]
+    lines = ["VUQ_Import(header.html)",
+             '    <h1 id="day">Day %d</h1>' % number,
+             '    <p><a href="page%05d.html#day">Next day</a> | <a href="#day">Top</a></p>' % (
+                 number + 1)]
     lines += body[:30]
     lines.append('    VUQ_Exclude(<meta name="day" content="%d">)' % number)
     lines += body[30:55]
@@ -135,6 +143,30 @@ def write_site(directory, pages):
         with open(os.path.join(directory, name), "w", newline="\n") as f:
             f.write(page_source(number))
     return names
+
+
+def asset_names(pages):
+    """Every file the site's pages name, other than the pages themselves, from HTML/."""
+    names = ["style/main.css", "style/pictures.css", "feed.xml", "pictures/icon.png",
+             "script/lightbox.js", "page%05d.html" % (pages + 1)]
+    names += ["%s.html" % page for page in ("index", "days", "maps", "albums", "about")]
+    for place in PLACES:
+        place = place.lower()
+        names.append("%s.html" % place)
+        names += ["pictures/%s-%d.jpg" % (place, n) for n in range(1, 401)]
+        names += ["%s/%d.html" % (place, n) for n in range(1, 37)]
+        names += ["%s/small/%d.jpg" % (place, n) for n in range(1, 37)]
+    return names
+
+
+def write_assets(directory, pages):
+    """Makes every file the pages name below `directory`/HTML/; an HTML one with the id that the
+    last page's link to the next asks for."""
+    for name in asset_names(pages):
+        path = os.path.join(directory, "HTML", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="\n") as f:
+            f.write('<h1 id="day">The end</h1>\n' if name.endswith(".html") else "x\n")
 
 
 assert HEADER.count("\n") == 25 and FOOTER.count("\n") == 10
