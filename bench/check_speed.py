@@ -10,8 +10,8 @@ on the site as it is, with its findings (about 22 missing files a page), and wit
 names made (make_site.write_assets: no finding); then the checker's time on half the pages against all of
 them (linear: about 2), its time on 10,000 different imports from a folder of 50,000 files
 against 10,000 imports of one file (within 2: each folder is listed once), and its peak resident
-memory on --pages and ten times as many pages (flat, and under 8 MiB; GNU time, Debian's package time,
-must be installed).
+memory on --pages and ten times as many pages (flat, and under 8 MiB; GNU time, Debian's package
+time, must be installed).
 
 usage: bench/check_speed.py [--runs N] [--pages N] [--dir DIR]
 """
