@@ -6,9 +6,9 @@ Builds both programs (Release), makes a site with make_site.py, converts it once
 pages exist (the checker then finds every page it links to), and runs the two programs in
 alternating order, each pinned to the last processor. Prints the median wall time of each and
 the median of the ratios of the pairs (the aim: at most 1, since the checker writes nothing),
-on the site as it is, with its findings (about 22 missing files a page), and with every file it
-names made (make_site.write_assets: no finding); then the checker's time on half the pages against all of
-them (linear: about 2), its time on 10,000 different imports from a folder of 50,000 files
+on the site as it is, with its findings (about 16 missing files a page), and with every file
+it names made (make_site.write_assets: no finding); then the checker's time on half the pages
+against all of them (linear: about 2), its time on 10,000 different imports from a folder of 50,000 files
 against 10,000 imports of one file (within 2: each folder is listed once), and its peak resident
 memory on --pages and ten times as many pages (flat, and under 8 MiB; GNU time, Debian's package
 time, must be installed).

@@ -16,7 +16,7 @@ always give the same bytes: each page draws from a generator seeded by its numbe
 
 write_assets(DIR, PAGES) then makes, below DIR/HTML/, every other file the pages name (style
 sheets, script, feed, pictures, the pages of the navigation and the albums), so that a check of
-the site finds nothing; without them it finds about 22 missing files a page.
+the site finds nothing; without them it finds about 16 missing files a page.
 """
 import glob
 import os
