@@ -52,6 +52,20 @@ class Tokenizer : private HtmlTokenizerStates {
         pos_ = std::min(html_.find('<', pos_), html_.size());
         if (pos_ == html_.size()) break;
       }
+      // Most bytes of a quoted value are taken as they stand; only its quote, a reference, a NUL
+      // and a carriage return need a step of their own.
+      if (state_ == State::attribute_value_double_quoted ||
+          state_ == State::attribute_value_single_quoted) {
+        take_plain_value_bytes(state_ == State::attribute_value_double_quoted ? '"' : '\'');
+        if (pos_ == html_.size()) break;
+      }
+      if (state_ == State::tag_name) {
+        take_plain_name_bytes(tag_name_);
+        if (pos_ == html_.size()) break;
+      } else if (state_ == State::attribute_name) {
+        take_plain_name_bytes(attributes_.back().name);
+        if (pos_ == html_.size()) break;
+      }
       advance_ = true;
       step(current());
       if (advance_) advance();
@@ -242,6 +256,30 @@ class Tokenizer : private HtmlTokenizerStates {
     } else {
       value += c;
     }
+  }
+
+  // The bytes of a tag or attribute name up to one that may end it, lower-cased. A NUL and a
+  // carriage return, which are not taken as they stand, and '=' after an attribute's name are
+  // left to the step of the state.
+  void take_plain_name_bytes(std::string& name) {
+    while (pos_ < html_.size()) {
+      const char c = html_[pos_];
+      if (is_html_whitespace(c) || c == '/' || c == '>' || c == '=' || c == '\0' || c == '\r') {
+        break;
+      }
+      name += ascii_lower(c);
+      ++pos_;
+    }
+  }
+
+  void take_plain_value_bytes(char quote) {
+    const std::size_t start = pos_;
+    while (pos_ < html_.size()) {
+      const char c = html_[pos_];
+      if (c == quote || c == '&' || c == '\0' || c == '\r') break;
+      ++pos_;
+    }
+    attributes_.back().value.append(html_.data() + start, pos_ - start);
   }
 
   void character_reference() {
