@@ -114,7 +114,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
   ConversionOutcomes outcomes;
   Report report(unshown, &outcomes);
   PageFolders folders(files);
-  PageReplacingFileSystem pages(files);
+  PageReplacingFileSystem pages(files, not_to_read);
   BuildCounts counts;
   std::int32_t replace_failures = 0;
   for (const std::string& source : sources) {

@@ -25,6 +25,11 @@ WritableOpening PageReplacingFileSystem::open_below(const std::string& root,
   if (standing != PathKind::missing && standing != PathKind::file) {
     return disk_.open_below(root, below);
   }
+  if (standing == PathKind::file) {
+    // Opening does not empty the file: unless it is the console, it is closed as it was.
+    WritableOpening old_page = disk_.open_below(root, below);
+    if (old_page.file && not_to_read_.is_console(old_page.file->info().identity)) return old_page;
+  }
   const std::string temporary_below = temporary_name(below, disk_.path_rules().separators);
   redirect_ = Redirect{page, root + "/" + temporary_below};
   return disk_.open_below(root, temporary_below);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "directives/files_not_to_read.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -22,10 +23,12 @@ enum class PageReplacement {
 // in the page's folder; finish() then renames it over the page, so that a reader finds the old
 // page or the new one whole, never a part. The page is the first file the conversion opens below
 // a root. Where something other than a file stands under the page's name (a link, a folder, a
-// device), the conversion is given that name itself, to refuse as the converter refuses it.
+// device), or the file the console report goes to, the conversion is given that name itself, to
+// refuse as the converter refuses it: a rename would take the report's file away from it.
 class PageReplacingFileSystem final : public FileSystem {
  public:
-  explicit PageReplacingFileSystem(FileSystem& disk) : disk_(disk) {}
+  PageReplacingFileSystem(FileSystem& disk, const FilesNotToRead& not_to_read)
+      : disk_(disk), not_to_read_(not_to_read) {}
 
   // The temporary name of a page: in its folder, hidden where a leading dot hides a name.
   static std::string temporary_name(std::string_view page, std::string_view separators);
@@ -72,6 +75,7 @@ class PageReplacingFileSystem final : public FileSystem {
   };
 
   FileSystem& disk_;
+  const FilesNotToRead& not_to_read_;
   std::optional<Redirect> redirect_;
 };
 

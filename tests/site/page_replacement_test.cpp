@@ -46,7 +46,8 @@ class ReplacingPages : public ::testing::Test {
   }
 
   testing::MemoryFileSystem disk;
-  PageReplacingFileSystem pages{disk};
+  FilesNotToRead not_to_read;
+  PageReplacingFileSystem pages{disk, not_to_read};
 };
 
 TEST_F(ReplacingPages, APageKeptIsRenamedOverTheOldOneAfterItIsClosed) {
@@ -55,7 +56,9 @@ TEST_F(ReplacingPages, APageKeptIsRenamedOverTheOldOneAfterItIsClosed) {
   EXPECT_EQ(pages.finish(true), PageReplacement::replaced);
   EXPECT_EQ(disk.content("HTML/trips/alps.html"), "new");
   EXPECT_EQ(disk.find("HTML/trips/.alps.html.tmp"), nullptr);
+  // The old page is opened only to see whether it is the console, and closed unwritten.
   EXPECT_EQ(disk.steps, (std::vector<std::string>{
+                            "write HTML/trips/alps.html", "close HTML/trips/alps.html",
                             "write HTML/trips/.alps.html.tmp", "close HTML/trips/.alps.html.tmp",
                             "rename HTML/trips/.alps.html.tmp to HTML/trips/alps.html"}));
 }
@@ -94,6 +97,16 @@ TEST_F(ReplacingPages, ALinkWherePageGoesIsOpenedItselfForTheConverterToRefuse) 
   EXPECT_EQ(opening.failure, WriteFailure::link);
   EXPECT_EQ(pages.finish(true), PageReplacement::not_opened);
   EXPECT_EQ(disk.content("HTML/trips/alps.html"), "old");
+}
+
+TEST_F(ReplacingPages, TheConsolesFileWherePageGoesIsOpenedItselfForTheConverterToRefuse) {
+  not_to_read.add_console(disk.find("HTML/trips/alps.html")->identity);
+  WritableOpening opening = pages.open_below("HTML", "trips/alps.html");
+  ASSERT_TRUE(opening.file);
+  ASSERT_TRUE(opening.file->close());
+  EXPECT_EQ(pages.finish(true), PageReplacement::not_opened);
+  EXPECT_EQ(disk.content("HTML/trips/alps.html"), "old");
+  EXPECT_EQ(disk.find("HTML/trips/.alps.html.tmp"), nullptr);
 }
 
 TEST_F(ReplacingPages, TheSecondTryAfterTheOutputFolderIsMadeGoesToTheSameTemporaryName) {
