@@ -35,7 +35,7 @@ if(WIN32)
   set(staging ${PROJECT_BINARY_DIR}/windows-package)
   set(crlf_copy ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake)
   # README.txt and the manuals, written for Windows users, carry the version.
-  set(windows_documents README.txt vuq2html.html vuq2html-check.html)
+  set(windows_documents README.txt vuq2html.html vuq2html-check.html vuq2html-site.html)
   foreach(document IN LISTS windows_documents)
     configure_file(packaging/windows/${document} ${PROJECT_BINARY_DIR}/windows/${document} @ONLY)
   endforeach()
@@ -45,6 +45,7 @@ if(WIN32)
   foreach(pair IN ITEMS "${PROJECT_BINARY_DIR}/windows/README.txt|README.txt"
                         "${PROJECT_BINARY_DIR}/windows/vuq2html.html|vuq2html.html"
                         "${PROJECT_BINARY_DIR}/windows/vuq2html-check.html|vuq2html-check.html"
+                        "${PROJECT_BINARY_DIR}/windows/vuq2html-site.html|vuq2html-site.html"
                         "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt"
                         "${PROJECT_SOURCE_DIR}/examples|examples"
                         "${PROJECT_SOURCE_DIR}/packaging/windows/examples-README.txt|examples/README.txt"
@@ -59,6 +60,7 @@ if(WIN32)
   add_custom_target(windows_package_files ALL ${package_commands}
                     DEPENDS packaging/windows/README.txt packaging/windows/vuq2html.html
                             packaging/windows/vuq2html-check.html
+                            packaging/windows/vuq2html-site.html
                             packaging/windows/examples-README.txt
                             packaging/windows/convert-here.bat LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
