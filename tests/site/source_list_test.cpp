@@ -32,6 +32,9 @@ TEST(IsExcluded, APatternCoversItsPathAndEverythingBelowIt) {
       {"star for a folder", "old-2/a.txt", {"old-*"}, true},
       {"star in a folder of the path", "a/x/c.txt", {"a/*/c.txt"}, true},
       {"two stars", "a-b-c.txt", {"*-*-*.txt"}, true},
+      {"a star takes more after a false start", "ab-cd-ce.txt", {"ab*c*e.txt"}, true},
+      {"a star leaves room for the rest", "notes.txt", {"*.txt.txt"}, false},
+      {"a name longer than the pattern", "notes.txt", {"notes"}, false},
       {"the second pattern", "b.txt", {"a.txt", "b.txt"}, true},
       {"no patterns", "a.txt", {}, false},
   };
