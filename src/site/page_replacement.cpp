@@ -25,14 +25,26 @@ WritableOpening PageReplacingFileSystem::open_below(const std::string& root,
   if (standing != PathKind::missing && standing != PathKind::file) {
     return disk_.open_below(root, below);
   }
+  std::optional<FileIdentity> old_identity;
   if (standing == PathKind::file) {
     // Opening does not empty the file: unless it is the console, it is closed as it was.
     WritableOpening old_page = disk_.open_below(root, below);
-    if (old_page.file && not_to_read_.is_console(old_page.file->info().identity)) return old_page;
+    if (old_page.file) {
+      old_identity = old_page.file->info().identity;
+      if (not_to_read_.is_console(*old_identity)) return old_page;
+    }
   }
   const std::string temporary_below = temporary_name(below, disk_.path_rules().separators);
-  redirect_ = Redirect{page, root + "/" + temporary_below};
+  redirect_ = Redirect{page, root + "/" + temporary_below, old_identity};
   return disk_.open_below(root, temporary_below);
+}
+
+std::unique_ptr<ReadableFile> PageReplacingFileSystem::open_for_reading(const std::string& name) {
+  std::unique_ptr<ReadableFile> file = disk_.open_for_reading(name);
+  if (file && redirect_ && redirect_->old_page && file->info().identity == *redirect_->old_page) {
+    return disk_.open_for_reading(redirect_->temporary);
+  }
+  return file;
 }
 
 PageReplacement PageReplacingFileSystem::finish(bool keep) {

@@ -24,7 +24,9 @@ enum class PageReplacement {
 // page or the new one whole, never a part. The page is the first file the conversion opens below
 // a root. Where something other than a file stands under the page's name (a link, a folder, a
 // device), or the file the console report goes to, the conversion is given that name itself, to
-// refuse as the converter refuses it: a rename would take the report's file away from it.
+// refuse as the converter refuses it: a rename would take the report's file away from it. The old
+// page, opened for reading while the new one is written, opens as the new one, which the
+// converter refuses to import into itself.
 class PageReplacingFileSystem final : public FileSystem {
  public:
   PageReplacingFileSystem(FileSystem& disk, const FilesNotToRead& not_to_read)
@@ -41,9 +43,7 @@ class PageReplacingFileSystem final : public FileSystem {
   std::optional<FileInfo> standard_file_info(StandardFile file) override {
     return disk_.standard_file_info(file);
   }
-  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override {
-    return disk_.open_for_reading(name);
-  }
+  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   ReadFailure why_not_readable(const std::string& name) override {
     return disk_.why_not_readable(name);
   }
@@ -72,6 +72,7 @@ class PageReplacingFileSystem final : public FileSystem {
   struct Redirect {
     std::string page;
     std::string temporary;
+    std::optional<FileIdentity> old_page;  // none where there was none
   };
 
   FileSystem& disk_;

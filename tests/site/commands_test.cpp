@@ -58,6 +58,23 @@ TEST_F(SiteBuild, GivesTheSamePagesAsTheConvertersOwnStepInTheSameOrder) {
   EXPECT_EQ(disk.content("HTML/b.html"), "<p>a</p>\n\n\n\n");
 }
 
+TEST_F(SiteBuild, ASourceThatImportsItsOwnOldPageIsRefusedAsTheConverterRefusesIt) {
+  disk.add_file("a.txt", "<p>a</p>\nVUQ_Import(HTML/a.html)\n");
+  disk.add_file("HTML/a.html", "old");
+  EXPECT_EQ(build(), SiteOutcome::found);
+  testing::MemoryFileSystem direct;
+  direct.add_file("a.txt", "<p>a</p>\nVUQ_Import(HTML/a.html)\n");
+  direct.add_file("HTML/a.html", "old");
+  testing::MemorySink console;
+  Report report(console);
+  convert_source("a.txt", direct, not_to_read, report);
+  EXPECT_EQ(disk.content("HTML/a.html"), direct.content("HTML/a.html"));
+  EXPECT_EQ(out.text,
+            "converted a.txt -> HTML/a.html\n"
+            "a.txt:2:12: error: File HTML/a.html is the output file\n"
+            "1 page: 1 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
+}
+
 TEST_F(SiteBuild, MakesTheOutputFolderAndEveryFolderAPageNeeds) {
   disk.add_file("a.txt");
   disk.add_file("trips/2024/rome.txt");

@@ -109,6 +109,20 @@ TEST_F(ReplacingPages, TheConsolesFileWherePageGoesIsOpenedItselfForTheConverter
   EXPECT_EQ(disk.find("HTML/trips/.alps.html.tmp"), nullptr);
 }
 
+TEST_F(ReplacingPages, TheOldPageReadWhileTheNewIsWrittenOpensAsTheNew) {
+  WritableOpening opening = pages.open_below("HTML", "trips/alps.html");
+  ASSERT_TRUE(opening.file);
+  std::unique_ptr<ReadableFile> old_page = pages.open_for_reading("HTML/trips/alps.html");
+  ASSERT_TRUE(old_page);
+  EXPECT_EQ(old_page->info().identity, opening.file->info().identity);
+  ASSERT_TRUE(opening.file->close());
+  pages.finish(true);
+  std::unique_ptr<ReadableFile> page = pages.open_for_reading("HTML/trips/alps.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->info().identity, opening.file->info().identity);  // renamed, the same file
+  EXPECT_EQ(pages.open_for_reading("HTML/trips/.alps.html.tmp"), nullptr);
+}
+
 TEST_F(ReplacingPages, TheSecondTryAfterTheOutputFolderIsMadeGoesToTheSameTemporaryName) {
   disk.require_directory("HTML");
   EXPECT_FALSE(pages.open_below("HTML", "index.html").file);
