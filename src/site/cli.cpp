@@ -34,7 +34,7 @@ constexpr std::string_view kHelp =
     "  --version       show the version\n"
     "\n"
     "Exit status: 0 clean, 1 a conversion told of an error or a warning, 2 the command could\n"
-    "not run (no site file or a bad line in it, a bad option).\n";
+    "not run (no site file or a bad line in it, a bad option) or its report was lost.\n";
 
 constexpr int kCouldNotRun = static_cast<int>(SiteOutcome::could_not_run);
 

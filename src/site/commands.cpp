@@ -61,6 +61,21 @@ std::optional<SiteSettings> site_settings(FileSystem& files, ByteSink& errors) {
   return std::move(parsed.settings);
 }
 
+// A sink that remembers whether any write to it failed: a report that did not reach its reader
+// is no result, whatever it said.
+class WatchedSink final : public ByteSink {
+ public:
+  explicit WatchedSink(ByteSink& sink) : sink_(sink) {}
+  bool write(std::string_view bytes) override {
+    if (!sink_.write(bytes)) failed = true;
+    return !failed;
+  }
+  bool failed = false;
+
+ private:
+  ByteSink& sink_;
+};
+
 // The page of a source, as the build names it: below the output folder with one "/".
 std::string page_name(std::string_view source) {
   return std::string(kOutputDirectoryName) +
@@ -104,8 +119,9 @@ class PageFolders {
 
 }  // namespace
 
-SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& out,
+SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& report_out,
                        ByteSink& errors) {
+  WatchedSink out(report_out);
   const std::optional<SiteSettings> settings = site_settings(files, errors);
   if (!settings) return SiteOutcome::could_not_run;
   const std::vector<std::string> sources = find_sources(files, settings->excludes);
@@ -143,6 +159,10 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
   counts.errors = report.error_count() + replace_failures;
   counts.warnings = report.warning_count();
   write_line(out, summary_line(counts));
+  if (out.failed) {
+    write_line(errors, std::string(kProgram) + "the report could not be written in full");
+    return SiteOutcome::could_not_run;
+  }
   return counts.errors + counts.warnings > 0 ? SiteOutcome::found : SiteOutcome::clean;
 }
 

@@ -13,7 +13,8 @@ enum class SiteOutcome { clean = 0, found = 1, could_not_run = 2 };
 // replacing the old one in one step, and prints a line a page, the conversions' warnings and
 // errors, and a summary to `out`. Found when a conversion told of an error or a warning;
 // could_not_run, with a line to `errors` and nothing converted, where there is no site file or
-// it holds a bad line.
+// it holds a bad line; could_not_run too, with a line to `errors`, when the report could not be
+// written in full.
 SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& out,
                        ByteSink& errors);
 

@@ -135,6 +135,14 @@ TEST_F(SiteBuild, APageThatCannotTakeItsNameIsAnError) {
             "1 page: 0 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
 }
 
+TEST_F(SiteBuild, AReportThatCannotBeWrittenInFullIsNoResult) {
+  disk.add_file("a.txt", "<p>a</p>\n");
+  testing::MemorySink full(10);
+  EXPECT_EQ(build_site(disk, not_to_read, full, errors), SiteOutcome::could_not_run);
+  EXPECT_EQ(errors.text, "vuq2html-site: the report could not be written in full\n");
+  EXPECT_EQ(disk.content("HTML/a.html"), "<p>a</p>\n\n");  // the build itself went on
+}
+
 TEST_F(SiteBuild, WithoutAGoodSiteFileNothingIsConverted) {
   struct Case {
     const char* name;
