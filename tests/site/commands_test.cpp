@@ -147,20 +147,24 @@ TEST_F(SiteBuild, WithoutAGoodSiteFileNothingIsConverted) {
   struct Case {
     const char* name;
     const char* site_file;  // none: no site file
+    bool unreadable;
     const char* error;
   };
   const Case cases[] = {
-      {"no site file", nullptr,
+      {"no site file", nullptr, false,
        "vuq2html-site: no vuq2html.site here: this folder is no site; 'vuq2html-site init' makes "
        "one\n"},
-      {"a bad line", "exclude a\n\npublish\n",
+      {"a bad line", "exclude a\n\npublish\n", false,
        "vuq2html.site:3: error: publish needs a path from the site folder\n"},
+      {"a site file that cannot be read", "", true,
+       "vuq2html-site: vuq2html.site cannot be read\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::MemoryFileSystem site;
     site.add_file("a.txt", "<p>a</p>\n");
     if (c.site_file) site.add_file(std::string(kSiteFileName), c.site_file);
+    if (c.unreadable) site.fail_reading.insert(std::string(kSiteFileName));
     testing::MemorySink site_out;
     testing::MemorySink site_errors;
     EXPECT_EQ(build_site(site, not_to_read, site_out, site_errors), SiteOutcome::could_not_run);
