@@ -3,7 +3,7 @@
 #   cmake -DSOURCE=<file or folder> -DDESTINATION=<file or folder> -P crlf_copy.cmake
 # A folder is copied whole; a file is text when its extension is one of those below.
 cmake_minimum_required(VERSION 3.25)
-set(text_extensions .txt .inc .css .html .md .bat)
+set(text_extensions .txt .inc .css .html .md .bat .site)
 
 function(copy_one source destination)
   get_filename_component(extension ${source} LAST_EXT)

@@ -56,4 +56,5 @@ endfunction()
 
 install_for_prefix(doc/vuq2html.1 "${mandir}/man1" "${docdir_roff}" ALWAYS)
 install_for_prefix(doc/vuq2html-check.1 "${mandir}/man1" "${docdir_roff}" ALWAYS)
+install_for_prefix(doc/vuq2html-site.1 "${mandir}/man1" "${docdir_roff}" ALWAYS)
 install_for_prefix(packaging/debian/README "${docdir}" "${docdir}" OVER_4_KB)

@@ -1,14 +1,15 @@
-# Installation and packages: for Linux a Debian package with the stripped converter and checker,
+# Installation and packages: for Linux a Debian package with the stripped converter, checker and
+# site builder,
 # their gzipped manual pages, the copyright, changelog, a user's README and the example site,
 # the C++ runtime shared (cmake --preset deb); for Windows a zip with one top-level folder
-# holding the two programs, a README for Windows users, their manuals as web pages written for
+# holding the three programs, a README for Windows users, their manuals as web pages written for
 # Windows, the licence and the example site with a batch file that converts it on a
 # double-click, every text file with CR LF line ends.
 include(GNUInstallDirs)
 
-# The checker is built with the converter, so that an install works after building only the
-# converter, as the README's first command does.
-add_dependencies(vuq2html vuq2html-check)
+# The checker and the site builder are built with the converter, so that an install works after
+# building only the converter, as the README's first command does.
+add_dependencies(vuq2html vuq2html-check vuq2html-site)
 
 # Until whoever publishes a release sets the maintainer, packages carry a placeholder address;
 # CI reads VUQ_PACKAGE_MAINTAINER_IS_PLACEHOLDER from the cache to know.
@@ -34,7 +35,7 @@ if(WIN32)
   set(staging ${PROJECT_BINARY_DIR}/windows-package)
   set(crlf_copy ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake)
   # README.txt and the manuals, written for Windows users, carry the version.
-  set(windows_documents README.txt vuq2html.html vuq2html-check.html)
+  set(windows_documents README.txt vuq2html.html vuq2html-check.html vuq2html-site.html)
   foreach(document IN LISTS windows_documents)
     configure_file(packaging/windows/${document} ${PROJECT_BINARY_DIR}/windows/${document} @ONLY)
   endforeach()
@@ -44,6 +45,7 @@ if(WIN32)
   foreach(pair IN ITEMS "${PROJECT_BINARY_DIR}/windows/README.txt|README.txt"
                         "${PROJECT_BINARY_DIR}/windows/vuq2html.html|vuq2html.html"
                         "${PROJECT_BINARY_DIR}/windows/vuq2html-check.html|vuq2html-check.html"
+                        "${PROJECT_BINARY_DIR}/windows/vuq2html-site.html|vuq2html-site.html"
                         "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt"
                         "${PROJECT_SOURCE_DIR}/examples|examples"
                         "${PROJECT_SOURCE_DIR}/packaging/windows/examples-README.txt|examples/README.txt"
@@ -58,11 +60,12 @@ if(WIN32)
   add_custom_target(windows_package_files ALL ${package_commands}
                     DEPENDS packaging/windows/README.txt packaging/windows/vuq2html.html
                             packaging/windows/vuq2html-check.html
+                            packaging/windows/vuq2html-site.html
                             packaging/windows/examples-README.txt
                             packaging/windows/convert-here.bat LICENSE
                     COMMENT "Laying out the Windows package's text files" VERBATIM)
   add_dependencies(vuq2html windows_package_files)
-  install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION .)
+  install(TARGETS vuq2html vuq2html-check vuq2html-site RUNTIME DESTINATION .)
   install(DIRECTORY ${staging}/ DESTINATION . PATTERN "HTML" EXCLUDE)
 
   set(CPACK_GENERATOR ZIP)
@@ -86,7 +89,7 @@ else()
   # Built with the program, so that an install works after building only the program.
   add_dependencies(vuq2html compressed_documents)
 
-  install(TARGETS vuq2html vuq2html-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS vuq2html vuq2html-check vuq2html-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The manual pages and the user's README name the documentation folder of the prefix they are
@@ -95,7 +98,7 @@ else()
     set(VUQ_WORK_DIR \"${PROJECT_BINARY_DIR}/installed-documents\")
     set(VUQ_OBJCOPY \"${CMAKE_OBJCOPY}\")
     set(VUQ_GZIP \"${GZIP_PROGRAM}\")
-    set(VUQ_PROGRAMS \"$<TARGET_FILE_NAME:vuq2html>;$<TARGET_FILE_NAME:vuq2html-check>\")
+    set(VUQ_PROGRAMS \"$<TARGET_FILE_NAME:vuq2html>;$<TARGET_FILE_NAME:vuq2html-check>;$<TARGET_FILE_NAME:vuq2html-site>\")
     set(VUQ_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(VUQ_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
     set(VUQ_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")")

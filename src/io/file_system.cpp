@@ -143,4 +143,12 @@ bool SystemFileSystem::list_folder(const std::string& name,
   return can_be_named(name) && platform::list_folder(name, on_entry);
 }
 
+bool SystemFileSystem::replace_file(const std::string& from, const std::string& to) {
+  return can_be_named(from) && can_be_named(to) && platform::replace_file(from, to);
+}
+
+bool SystemFileSystem::remove_file(const std::string& name) {
+  return can_be_named(name) && platform::remove_file(name);
+}
+
 }  // namespace vuq

@@ -81,6 +81,14 @@ class FileSystem {
   // Each name in a folder, one at a time; false when it cannot be listed.
   virtual bool list_folder(const std::string& name,
                            const std::function<void(std::string_view)>& on_entry) = 0;
+  // Gives the file `from` the name `to`, in the same folder, in one step: whoever opens `to`
+  // finds the file it replaces or the new one whole. False when it was not renamed, as by a file
+  // system that changes nothing on the disk, which need not say more.
+  virtual bool replace_file(const std::string& /*from*/, const std::string& /*to*/) {
+    return false;
+  }
+  // False when the file was not removed.
+  virtual bool remove_file(const std::string& /*name*/) { return false; }
 };
 
 // The operating system's files.
@@ -106,6 +114,8 @@ class SystemFileSystem final : public FileSystem {
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override;
+  bool replace_file(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& name) override;
 
  private:
   platform::BeneathLookup lookup_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -597,6 +598,42 @@ void make_directory(const std::string& name) {
   static_cast<void>(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
+namespace {
+
+// The name as the wide-character calls take it; none when it is not UTF-8.
+std::optional<std::wstring> wide_name(const std::string& name) {
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, wide.data(), size) !=
+      size) {
+    return std::nullopt;
+  }
+  wide.pop_back();
+  return wide;
+}
+
+}  // namespace
+
+// MOVEFILE_WRITE_THROUGH: the call returns once the new name is on the disk.
+bool replace_file(const std::string& from, const std::string& to) {
+  const std::optional<std::wstring> from_wide = wide_name(from);
+  const std::optional<std::wstring> to_wide = wide_name(to);
+  return from_wide && to_wide &&
+         MoveFileExW(from_wide->c_str(), to_wide->c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool remove_file(const std::string& name) {
+  const std::optional<std::wstring> wide = wide_name(name);
+  return wide && DeleteFileW(wide->c_str()) != 0;
+}
+
+bool change_working_directory(const std::string& name) {
+  const std::optional<std::wstring> wide = wide_name(name);
+  return wide && SetCurrentDirectoryW(wide->c_str()) != 0;
+}
+
 ReopenedStandardFiles prepare_process() {
   _set_invalid_parameter_handler(ignore_invalid_parameter);
   bool closed[3] = {false, false, false};
@@ -1065,6 +1102,16 @@ bool close_descriptor(Descriptor descriptor) { return ::close(descriptor) == 0; 
 void make_directory(const std::string& name) {
   static_cast<void>(retried_when_interrupted([&] { return ::mkdir(name.c_str(), 0777); }));
 }
+
+bool replace_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& name) {
+  return retried_when_interrupted([&] { return ::unlink(name.c_str()); }) == 0;
+}
+
+bool change_working_directory(const std::string& name) { return ::chdir(name.c_str()) == 0; }
 
 ReopenedStandardFiles prepare_process() {
   bool closed[3] = {false, false, false};

@@ -147,6 +147,16 @@ bool close_descriptor(Descriptor descriptor);
 // out by using it.
 void make_directory(const std::string& name);
 
+// Gives the file `from` the name `to` in one step, replacing a file that has it: a reader of
+// `to` finds the old file or the new, never neither and never a part. Both names lie in one
+// folder. False when the system refused.
+bool replace_file(const std::string& from, const std::string& to);
+// Removes a file (never a folder); false when it was not removed.
+bool remove_file(const std::string& name);
+// Makes the folder the process's working directory, from which every relative name is then taken;
+// false when it cannot.
+bool change_working_directory(const std::string& name);
+
 // Makes the process safe to run before anything else is opened: a closed standard descriptor is
 // opened on the null device, so that no file of the program can become its console; a console
 // reader that goes away, and a file that reaches the size limit, make writes fail instead of

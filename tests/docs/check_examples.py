@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the examples of the README and the manual pages through the converter and the checker.
+"""Runs the examples of the README and the manual pages through the converter, the checker and
+the site builder.
 
 An example is a set of marked blocks that share a name. In Markdown a marker is an HTML
 comment on the line before a fenced block, `<!-- example NAME: KIND ARGUMENT -->`; in the
@@ -24,7 +25,9 @@ The kinds:
                          the converter's and the checker's folders first on PATH, after the
                          converter and the checker
   script-stdout          the script's standard output is exactly the block
-Nine kinds stand without a block:
+  build-stdout           the site builder's standard output is exactly the block
+  build-stderr           the site builder's standard error is exactly the block
+Eleven kinds stand without a block:
   copy FILE NAME         the project's FILE is copied into the working directory as NAME
   only PLATFORM          the example runs only against a "windows" or only a "linux" program
   site FOLDER            the working directory starts as a copy of this folder of the project
@@ -36,8 +39,11 @@ Nine kinds stand without a block:
                          them (a backslash kept for a Windows program) and with `*` patterns
                          expanded in the working directory (with none: no argument at all)
   check-status N         the checker's exit status is N (without it: 0)
-An example without `check` or `script` runs the converter; one with either runs the converter
-only when it has `run`, and then first, so that the checker finds the pages made. A script must
+  build ARGUMENTS...     run the site builder, with these arguments split at blanks
+  build-status N         the site builder's exit status is N (without it: 0)
+An example without `check`, `script` or `build` runs the converter; one with any of them runs
+the converter only when it has `run`, and then first, so that the checker finds the pages
+made. The site builder runs after the converter and before the checker. A script must
 exit with status 0. The checker must leave
 the working directory exactly as it found it, and write to standard error only what
 `check-stderr` shows.
@@ -52,8 +58,9 @@ With --windows the programs are Windows programs (under the --launcher, such as 
 is given): the CR LF line ends of their console and of the pages they write are read as line
 feeds.
 
-usage: check_examples.py [--windows] [--launcher PROGRAM] [--checker CHECKER] CONVERTER DOCUMENT...
-(an example that runs the checker fails when no CHECKER is given)
+usage: check_examples.py [--windows] [--launcher PROGRAM] [--checker CHECKER]
+                         [--site-builder SITE_BUILDER] CONVERTER DOCUMENT...
+(an example that runs the checker or the site builder fails when it is not given)
 """
 import difflib
 import glob
@@ -70,7 +77,8 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARKDOWN_MARKER = re.compile(r"<!-- example ([\w-]+): (\S+)\s*(.*?)\s*-->$")
 ROFF_MARKER = re.compile(r'\.\\" example ([\w-]+): (\S+)\s*(.*?)\s*$')
-BLOCKLESS = ("site", "copy", "empty", "folder", "link", "run", "check", "check-status", "only")
+BLOCKLESS = ("site", "copy", "empty", "folder", "link", "run", "check", "check-status", "only",
+             "build", "build-status")
 NUMBERED = "numbered-"
 SOURCE_ENCODINGS = {"source": "utf-8", "utf16-source": "utf-16", "ansi-source": "cp1252"}
 NUMBERED_LINE = re.compile(r"(\d+)(?:  (.*))?$")
@@ -176,9 +184,11 @@ def shell_words(argument, work, windows):
     return words
 
 
-def run_example(converter, checker, name, parts, platform):
-    """Runs one example; `platform` holds its launcher (a list) and whether the programs are
-    Windows programs."""
+def run_example(programs, name, parts, platform):
+    """Runs one example; `programs` holds the converter, the checker and the site builder (None
+    where not given), `platform` its launcher (a list) and whether the programs are Windows
+    programs."""
+    converter, checker, site_builder = programs
     launcher, windows = platform
     only = [argument for kind, argument, _ in parts if kind == "only"]
     if only and only != ["windows" if windows else "linux"]:
@@ -194,12 +204,16 @@ def run_example(converter, checker, name, parts, platform):
     kinds = [kind for kind, _, _ in parts]
     checks = "check" in kinds
     scripts = "script" in kinds
+    builds = "build" in kinds
     if checks and checker is None:
         return ["the example runs the checker, and no --checker was given"]
+    if builds and site_builder is None:
+        return ["the example runs the site builder, and no --site-builder was given"]
     failures = []
     work = tempfile.mkdtemp(prefix="vuq-doc-")
     try:
         sources, arguments, check_arguments, check_status = [], None, None, 0
+        build_arguments, build_status = None, 0
         for kind, argument, text in parts:
             if kind == "site":
                 shutil.copytree(os.path.join(ROOT, argument), work, dirs_exist_ok=True)
@@ -213,6 +227,10 @@ def run_example(converter, checker, name, parts, platform):
                 check_arguments = argument
             elif kind == "check-status":
                 check_status = int(argument)
+            elif kind == "build":
+                build_arguments = argument.split()
+            elif kind == "build-status":
+                build_status = int(argument)
             elif kind == "folder":
                 os.makedirs(os.path.join(work, argument), exist_ok=True)
             elif kind == "empty":
@@ -229,7 +247,7 @@ def run_example(converter, checker, name, parts, platform):
                     f.write(text)
                 sources.append(argument)
         console = None
-        if not (checks or scripts) or arguments is not None:
+        if not (checks or scripts or builds) or arguments is not None:
             result = subprocess.run(
                 launcher + [converter] + (arguments if arguments is not None else sources),
                 cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -238,6 +256,18 @@ def run_example(converter, checker, name, parts, platform):
             if result.returncode != 0 or result.stderr:
                 failures.append("exit status %d, standard error %r" % (result.returncode,
                                                                        result.stderr))
+        built = build_errors = None
+        if builds:
+            result = subprocess.run(launcher + [site_builder] + build_arguments, cwd=work,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+            built = as_text(result.stdout, windows)
+            build_errors = as_text(result.stderr, windows)
+            if result.returncode != build_status:
+                failures.append("the site builder's exit status is %d, not %d" % (
+                    result.returncode, build_status))
+            if build_errors and "build-stderr" not in kinds:
+                failures.append("the site builder wrote to standard error: %r" % build_errors)
         findings = errors = None
         if checks:
             before = tree_state(work)
@@ -260,10 +290,10 @@ def run_example(converter, checker, name, parts, platform):
         for kind, _, text in parts:
             if kind != "script":
                 continue
-            programs = [os.path.dirname(os.path.abspath(converter))]
+            folders = [os.path.dirname(os.path.abspath(converter))]
             if checker:
-                programs.append(os.path.dirname(os.path.abspath(checker)))
-            env = dict(os.environ, PATH=os.pathsep.join(programs + [os.environ["PATH"]]))
+                folders.append(os.path.dirname(os.path.abspath(checker)))
+            env = dict(os.environ, PATH=os.pathsep.join(folders + [os.environ["PATH"]]))
             result = subprocess.run(["sh", "-c", text], cwd=work, env=env,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             script_output = result.stdout.decode("utf-8")
@@ -280,6 +310,7 @@ def run_example(converter, checker, name, parts, platform):
 
         whole_of = {"console": lambda _: console, "check-stdout": lambda _: findings,
                     "script-stdout": lambda _: script_output,
+                    "build-stdout": lambda _: built, "build-stderr": lambda _: build_errors,
                     "check-stderr": lambda _: errors, "output": content}
         for kind, argument, text in parts:
             if kind in whole_of:
@@ -345,14 +376,16 @@ def check_rendering(document):
 
 def main():
     arguments = sys.argv[1:]
-    checker, launcher, windows = None, [], False
-    while arguments[:1] in (["--checker"], ["--launcher"], ["--windows"]):
+    checker, site_builder, launcher, windows = None, None, [], False
+    while arguments[:1] in (["--checker"], ["--site-builder"], ["--launcher"], ["--windows"]):
         if arguments[0] == "--windows":
             windows, arguments = True, arguments[1:]
         elif len(arguments) < 2:
             sys.exit(__doc__)
         elif arguments[0] == "--checker":
             checker, arguments = os.path.abspath(arguments[1]), arguments[2:]
+        elif arguments[0] == "--site-builder":
+            site_builder, arguments = os.path.abspath(arguments[1]), arguments[2:]
         else:
             launcher, arguments = launcher + [arguments[1]], arguments[2:]
     if len(arguments) < 2:
@@ -365,7 +398,8 @@ def main():
             print("%s: no examples found" % document)
             failed = True
         for name, parts in examples.items():
-            failures = run_example(converter, checker, name, parts, (launcher, windows))
+            failures = run_example((converter, checker, site_builder), name, parts,
+                                   (launcher, windows))
             label = "%s: example %s" % (os.path.basename(document), name)
             if failures is None:
                 print(label, "skipped: not for this platform")

@@ -38,6 +38,8 @@ SECTIONS = {
                             "page-refused",
                             "page-portability", "missing-folder", "utf16", "converter-error",
                             "check-failed"],
+    "vuq2html-site.html": ["running-it", "commands", "options", "site-file", "output",
+                           "exit-status", "examples"],
 }
 
 

@@ -440,5 +440,37 @@ TEST(PrepareProcess, ReopensClosedStandardDescriptorsOnTheNullDevice) {
 }
 #endif
 
+TEST(ReplaceFile, RenamesOneFileOverAnotherInOneStep) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.tmp", "new");
+  testing::write_file("page.html", "old");
+  EXPECT_TRUE(platform::replace_file("page.tmp", "page.html"));
+  EXPECT_EQ(testing::read_file("page.html"), "new");
+  EXPECT_FALSE(std::filesystem::exists("page.tmp"));
+  EXPECT_FALSE(platform::replace_file("page.tmp", "page.html"));  // nothing left to rename
+  EXPECT_EQ(testing::read_file("page.html"), "new");
+}
+
+TEST(RemoveFile, RemovesAFileButNoFolder) {
+  testing::TempWorkingDir here;
+  testing::write_file("page.tmp", "");
+  std::filesystem::create_directory("folder");
+  EXPECT_TRUE(platform::remove_file("page.tmp"));
+  EXPECT_FALSE(std::filesystem::exists("page.tmp"));
+  EXPECT_FALSE(platform::remove_file("page.tmp"));
+  EXPECT_FALSE(platform::remove_file("folder"));
+  EXPECT_TRUE(std::filesystem::is_directory("folder"));
+}
+
+TEST(ChangeWorkingDirectory, TakesRelativeNamesFromTheNewFolder) {
+  testing::TempWorkingDir here;
+  std::filesystem::create_directories("site/sub");
+  testing::write_file("site/sub/page.txt", "x");
+  EXPECT_TRUE(platform::change_working_directory("site"));
+  EXPECT_EQ(platform::path_kind("sub/page.txt", false), PathKind::file);
+  EXPECT_FALSE(platform::change_working_directory("missing"));
+  EXPECT_EQ(platform::path_kind("sub/page.txt", false), PathKind::file);
+}
+
 }  // namespace
 }  // namespace vuq

@@ -173,12 +173,38 @@ class MemoryFileSystem : public FileSystem {
     return true;
   }
 
+  // Fails where the file is missing or a folder stands at either name.
+  bool replace_file(const std::string& given_from, const std::string& given_to) override {
+    const std::string from = as_taken(given_from);
+    const std::string to = as_taken(given_to);
+    steps.push_back("rename " + from + " to " + to);
+    auto source = files_.find(from);
+    const Entry* target = find(to);
+    if (source == files_.end() || source->second.directory || (target && target->directory) ||
+        named(fail_replacing, to)) {
+      return false;
+    }
+    Entry moved = std::move(source->second);
+    files_.erase(source);
+    files_[to] = std::move(moved);
+    return true;
+  }
+  bool remove_file(const std::string& given_name) override {
+    const std::string name = as_taken(given_name);
+    steps.push_back("remove " + name);
+    auto file = files_.find(name);
+    if (file == files_.end() || file->second.directory) return false;
+    files_.erase(file);
+    return true;
+  }
+
   // The files that stand for the process's standard input, output and error.
   std::map<StandardFile, std::string> standard_files;
   // Those of the system the tests run on, unless a test plays another.
   PathRules rules{platform::path_separators(), platform::has_device_names()};
   int folders_listed = 0;
-  // What happened, in order: "read NAME", "write NAME", "close NAME".
+  // What happened, in order: "read NAME", "write NAME", "close NAME", "rename FROM to TO",
+  // "remove NAME".
   std::vector<std::string> steps;
   std::vector<std::string> made_directories;
   std::set<std::string> fail_reading;  // names whose reads fail at the end of the file
@@ -193,6 +219,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> folders_outside;
   // Names whose place the system fails to tell.
   std::set<std::string> places_unknown;
+  std::set<std::string> fail_replacing;  // names that no file can be renamed over
   bool fail_make_directory = false;
   int open_files = 0;
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "directives/files_not_to_read.h"
+#include "io/channels.h"
+#include "io/file_system.h"
+
+namespace vuq {
+
+// The exit status of a command.
+enum class SiteOutcome { clean = 0, found = 1, could_not_run = 2 };
+
+// Converts every source of the site in the working folder, as vuq2html converts them, each page
+// replacing the old one in one step, and prints a line a page, the conversions' warnings and
+// errors, and a summary to `out`. Found when a conversion told of an error or a warning;
+// could_not_run, with a line to `errors` and nothing converted, where there is no site file or
+// it holds a bad line; could_not_run too, with a line to `errors`, when the report could not be
+// written in full.
+SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& out,
+                       ByteSink& errors);
+
+// Writes a site file into the working folder; could_not_run, with nothing written, where one is
+// there already.
+SiteOutcome init_site(FileSystem& files, ByteSink& out, ByteSink& errors);
+
+}  // namespace vuq

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Runs one case of the site builder, vuq2html-site, as a user runs it: in a folder.
+
+A case is a folder:
+  args            the command-line arguments, one per line
+  site            optional; a folder of the project (examples, say) that is the folder instead,
+                  without the pages that a conversion in the source tree may have left in it
+  in/             the folder before the run (a file named .keep stands for its folder alone)
+  stdout          the exact standard output expected
+  stderr          optional; the exact standard error expected (empty without the file)
+  status          optional; the exit status expected (0 without the file)
+  out/            optional; the files the run adds or changes, as they must be afterwards
+  only            optional; "linux" or "windows" for a case that makes sense on one platform
+Afterwards the folder holds what it held before, with out/ laid over it, and nothing else: no
+page that the case does not expect, and no temporary file.
+
+With --windows the program is a Windows program, whose console and pages are in text mode: each
+line feed it writes arrives as CR LF.
+
+Usage: run_site_case.py EXECUTABLE CASE_DIR [--windows] [--launcher PROGRAM]
+Exits 77 for a case that does not apply.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from run_case import diff, read_args, read_case_file, snapshot  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def lay_out(case_dir, folder):
+    project_site = (read_case_file(case_dir, "site") or "").strip()
+    in_dir = os.path.join(case_dir, "in")
+    if project_site:
+        # The README's first command converts examples/ where it stands.
+        shutil.copytree(os.path.join(ROOT, project_site), folder, symlinks=True,
+                        ignore=lambda at, names: ["HTML"] if at.endswith(project_site) else [])
+    elif os.path.isdir(in_dir):
+        shutil.copytree(in_dir, folder, symlinks=True)
+    else:
+        os.mkdir(folder)
+    for dirpath, _, filenames in os.walk(folder):
+        if ".keep" in filenames:
+            os.remove(os.path.join(dirpath, ".keep"))
+
+
+def as_text_mode(tree, windows):
+    """The files of the tree as the Linux program writes them: CR LF back to LF."""
+    if not windows:
+        return tree
+    return {name: (entry[0], entry[1].replace(b"\r\n", b"\n")) if entry[0] == "file" else entry
+            for name, entry in tree.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("executable")
+    parser.add_argument("case_dir")
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--launcher")
+    parser.add_argument("--no-memory-limit", action="store_true")  # no limit is applied here
+    options = parser.parse_args()
+    case_dir = os.path.abspath(options.case_dir)
+    only = (read_case_file(case_dir, "only") or "").strip()
+    if only and only != ("windows" if options.windows else "linux"):
+        print("case for %s only" % only)
+        return 77
+    expected_out = read_case_file(case_dir, "stdout") or ""
+    expected_err = read_case_file(case_dir, "stderr") or ""
+    status = int((read_case_file(case_dir, "status") or "0").strip())
+
+    with tempfile.TemporaryDirectory(prefix="vuq-site-") as scratch:
+        folder = os.path.join(scratch, "site")
+        lay_out(case_dir, folder)
+        expected_tree = snapshot(folder)
+        out_dir = os.path.join(case_dir, "out")
+        if os.path.isdir(out_dir):
+            expected_tree.update(snapshot(out_dir))
+        command = [os.path.abspath(options.executable)] + read_args(case_dir)
+        if options.launcher:
+            command = [options.launcher] + command
+        env = dict(os.environ, WINEDEBUG="-all")
+        result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
+                                capture_output=True, env=env, timeout=240)
+        out = result.stdout.decode("utf-8", "surrogateescape")
+        err = result.stderr.decode("utf-8", "surrogateescape")
+        if options.windows:
+            out = out.replace("\r\n", "\n")
+            err = err.replace("\r\n", "\n")
+        failures = []
+        for name, expected, actual in (("stdout", expected_out, out),
+                                       ("stderr", expected_err, err)):
+            if actual != expected:
+                failures.append(diff(name, expected.encode("utf-8", "surrogateescape"),
+                                     actual.encode("utf-8", "surrogateescape")))
+        if result.returncode != status:
+            failures.append("exit status %d, expected %d\n" % (result.returncode, status))
+        tree = as_text_mode(snapshot(folder), options.windows)
+        for name in sorted(set(tree) | set(expected_tree)):
+            if name not in tree:
+                failures.append("%s: missing after the run\n" % name)
+            elif name not in expected_tree:
+                failures.append("%s: left by the run, not expected\n" % name)
+            elif tree[name] != expected_tree[name]:
+                if tree[name][0] == "file" and expected_tree[name][0] == "file":
+                    failures.append(diff(name, expected_tree[name][1], tree[name][1]))
+                else:
+                    failures.append("%s: %r, expected %r\n" % (name, tree[name][0],
+                                                                expected_tree[name][0]))
+        if failures:
+            sys.stdout.write("".join(failures))
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
