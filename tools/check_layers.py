@@ -16,6 +16,7 @@ BELOW = {
     "directives": ["io", "language"],
     "converter": ["directives"],
     "checker": ["converter"],
+    "site": ["checker"],
 }
 LADDER = list(BELOW)
 
