@@ -79,6 +79,8 @@ class DryRunFileSystem final : public FileSystem {
     return disk_.placement_of(path, root);
   }
   void make_directory(const std::string& name) override;
+  // A conversion never makes a file of its own: none is made, on the disk or here.
+  std::unique_ptr<WritableFile> create_new_file(const std::string&) override { return nullptr; }
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override {

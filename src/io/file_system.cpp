@@ -134,6 +134,13 @@ Placement SystemFileSystem::placement_of(const std::string& path, const std::str
 
 void SystemFileSystem::make_directory(const std::string& name) { platform::make_directory(name); }
 
+std::unique_ptr<WritableFile> SystemFileSystem::create_new_file(const std::string& name) {
+  if (!can_be_named(name)) return nullptr;
+  std::optional<OpenDescriptor> file = OpenDescriptor::adopt(platform::create_new_file(name));
+  if (!file) return nullptr;
+  return std::make_unique<SystemWritableFile>(std::move(*file));
+}
+
 PathKind SystemFileSystem::kind_of_path(const std::string& name, bool follow_link) {
   return can_be_named(name) ? platform::path_kind(name, follow_link) : PathKind::missing;
 }

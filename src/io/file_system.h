@@ -76,6 +76,10 @@ class FileSystem {
   virtual Placement placement_of(const std::string& path, const std::string& root) = 0;
   // Whether it worked shows when a file is next opened in it.
   virtual void make_directory(const std::string& name) = 0;
+  // A file made where nothing stands yet, in a folder that is there; none when the name is taken
+  // (by a link too, which is not followed) or the file cannot be made. What is written to it
+  // reaches the file byte for byte, on every system: no line end is changed.
+  virtual std::unique_ptr<WritableFile> create_new_file(const std::string& name) = 0;
   // What the name stands for, asked without opening it; see platform::path_kind.
   virtual PathKind kind_of_path(const std::string& name, bool follow_link) = 0;
   // Each name in a folder, one at a time; false when it cannot be listed.
@@ -111,6 +115,7 @@ class SystemFileSystem final : public FileSystem {
   WritableOpening open_below(const std::string& root, const std::string& below) override;
   Placement placement_of(const std::string& path, const std::string& root) override;
   void make_directory(const std::string& name) override;
+  std::unique_ptr<WritableFile> create_new_file(const std::string& name) override;
   PathKind kind_of_path(const std::string& name, bool follow_link) override;
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override;

@@ -142,6 +142,18 @@ WriteOpening open_for_writing(const std::string& path) {
   return {descriptor, WriteFailure::none};
 }
 
+// CREATE_NEW with the reparse point opened itself: a link standing at the name is a file there
+// already, not a way to make its target.
+Descriptor create_new_file(const std::string& path) {
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return kNoDescriptor;
+  const Descriptor descriptor =
+      _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) CloseHandle(handle);
+  return descriptor < 0 ? kNoDescriptor : descriptor;
+}
+
 namespace {
 
 // The name as the system's wide calls take it; none where the bytes are no UTF-8, which is what
@@ -764,6 +776,13 @@ WriteOpening open_for_writing(const std::string& path) {
   struct stat facts {};
   if (::lstat(path.c_str(), &facts) != 0) return {kNoDescriptor, WriteFailure::other};
   return {kNoDescriptor, why_not_opened(facts)};
+}
+
+// O_EXCL: a name already taken, by a link too, is refused rather than followed.
+Descriptor create_new_file(const std::string& path) {
+  return retried_when_interrupted([&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  });
 }
 
 Folder open_folder(const std::string& path) {

@@ -69,6 +69,10 @@ struct WriteOpening {
 // the path's last component is not followed, and a pipe is not waited for: each is refused.
 WriteOpening open_for_writing(const std::string& path);
 bool truncate_file(Descriptor descriptor);
+// Creates a file where nothing stands yet: a name taken by anything, a link that leads nowhere
+// included, is refused and left as it is. Its bytes are written as they are given, with no line
+// ends changed on any system. kNoDescriptor when it was not created.
+Descriptor create_new_file(const std::string& path);
 
 // A folder held open, so that names below it are looked up from the folder itself and never again
 // from its name: a descriptor on POSIX, a handle on Windows.

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "usage: vuq2html-site [-C FOLDER] build | init\n"
+    "       vuq2html-site new FOLDER\n"
     "       vuq2html-site --help | --version\n"
     "\n"
     "Builds the site in the working folder, the folder that holds its site file,\n"
@@ -29,6 +30,8 @@ constexpr std::string_view kHelp =
     "                  folder whose name begins with a dot, and those the site file\n"
     "                  excludes) into HTML/, as vuq2html does, in byte order of their paths\n"
     "  init            write a site file, with its settings explained, into the folder\n"
+    "  new FOLDER      make FOLDER (missing or empty) a starter site: the example site,\n"
+    "                  with its site file, ready to build\n"
     "  -C FOLDER       work in FOLDER instead of the working folder\n"
     "  --help, -h, /?  show this text\n"
     "  --version       show the version\n"
@@ -59,11 +62,12 @@ int show(std::string_view text) {
   return kCouldNotRun;
 }
 
-int run_command(std::string_view command) {
+int run_command(std::string_view command, const std::string& folder) {
   StandardOutput console;
   StandardError errors;
   SystemFileSystem files;
   if (command == "init") return static_cast<int>(init_site(files, console, errors));
+  if (command == "new") return static_cast<int>(new_site(files, folder, console, errors));
   FilesNotToRead not_to_read;
   note_standard_files(files, not_to_read);
   return static_cast<int>(build_site(files, not_to_read, console, errors));
@@ -71,6 +75,7 @@ int run_command(std::string_view command) {
 
 int site_command_line(int argc, const char* const* argv) {
   std::string_view command;
+  std::string new_folder;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h" || argument == "/?") return show(kHelp);
@@ -89,17 +94,20 @@ int site_command_line(int argc, const char* const* argv) {
       }
     } else if (argument.size() > 1 && argument[0] == '-') {
       return usage_error("unknown option " + std::string(argument));
+    } else if (command == "new" && new_folder.empty()) {
+      new_folder = argument;
     } else if (!command.empty()) {
       return usage_error("one command at a time: " + std::string(command) + " and " +
                          std::string(argument));
-    } else if (argument == "build" || argument == "init") {
+    } else if (argument == "build" || argument == "init" || argument == "new") {
       command = argument;
     } else {
       return usage_error("unknown command " + std::string(argument));
     }
   }
   if (command.empty()) return usage_error("no command given");
-  return run_command(command);
+  if (command == "new" && new_folder.empty()) return usage_error("new needs a folder");
+  return run_command(command, new_folder);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "site/page_replacement.h"
 #include "site/site_file.h"
 #include "site/source_list.h"
+#include "site/starter_site.h"
 
 namespace vuq {
 namespace {
@@ -181,6 +182,45 @@ SiteOutcome init_site(FileSystem& files, ByteSink& out, ByteSink& errors) {
     return SiteOutcome::could_not_run;
   }
   write_line(out, "made " + name + ": the settings of the site in this folder");
+  return SiteOutcome::clean;
+}
+
+namespace {
+
+std::string starter_failure(const StarterOutcome& outcome) {
+  using Result = StarterOutcome::Result;
+  switch (outcome.result) {
+    case Result::not_a_folder:
+      return outcome.path + " is there and is no folder: name a new folder";
+    case Result::not_empty:
+      return outcome.path +
+             " holds files already: name a new folder, or an empty one (init makes a site of "
+             "the files in a folder)";
+    case Result::not_listed:
+      return outcome.path + " cannot be listed, so it is not known to be empty";
+    case Result::folder_not_made:
+      return "the folder " + outcome.path + " could not be made";
+    case Result::file_not_written:
+      return outcome.path + " could not be written (" + std::to_string(outcome.files_written) +
+             " files were): remove the folder and try again";
+    case Result::written:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+SiteOutcome new_site(FileSystem& files, const std::string& folder, ByteSink& out,
+                     ByteSink& errors) {
+  const StarterOutcome outcome = write_starter_site(files, folder);
+  if (outcome.result != StarterOutcome::Result::written) {
+    write_line(errors, std::string(kProgram) + starter_failure(outcome));
+    return SiteOutcome::could_not_run;
+  }
+  write_line(out, "made the starter site in " + folder + " (" +
+                      std::to_string(outcome.files_written) +
+                      " files): build it with vuq2html-site -C " + folder + " build");
   return SiteOutcome::clean;
 }
 

@@ -22,4 +22,8 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
 // there already.
 SiteOutcome init_site(FileSystem& files, ByteSink& out, ByteSink& errors);
 
+// Writes the starter site (the example site, with its site file) into `folder`, which must be
+// missing or empty; could_not_run, with a line to `errors` that says what to do, where it is not.
+SiteOutcome new_site(FileSystem& files, const std::string& folder, ByteSink& out, ByteSink& errors);
+
 }  // namespace vuq

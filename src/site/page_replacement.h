@@ -55,6 +55,9 @@ class PageReplacingFileSystem final : public FileSystem {
     return disk_.placement_of(path, root);
   }
   void make_directory(const std::string& name) override { disk_.make_directory(name); }
+  std::unique_ptr<WritableFile> create_new_file(const std::string& name) override {
+    return disk_.create_new_file(name);
+  }
   PathKind kind_of_path(const std::string& name, bool follow_link) override {
     return disk_.kind_of_path(name, follow_link);
   }

@@ -292,5 +292,29 @@ TEST_F(SystemFiles, MakesADirectoryBelowTheWorkingDirectory) {
   EXPECT_TRUE(std::filesystem::is_directory("HTML"));
 }
 
+// A starter site's pictures reach the disk unchanged, and no file of the user's is written over.
+TEST_F(SystemFiles, CreatesOnlyANewFileAndWritesItsBytesUnchanged) {
+  const std::string bytes("line\nend\r\n\x89PNG\0", 15);
+  {
+    std::unique_ptr<WritableFile> file = files.create_new_file("new.png");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write(bytes));
+    EXPECT_TRUE(file->close());
+  }
+  EXPECT_EQ(testing::read_file("new.png"), bytes);
+  testing::write_file("old.txt", "old");
+  EXPECT_FALSE(files.create_new_file("old.txt"));
+  EXPECT_EQ(testing::read_file("old.txt"), "old");
+  std::filesystem::create_directory("folder");
+  EXPECT_FALSE(files.create_new_file("folder"));
+  EXPECT_FALSE(files.create_new_file("missing/new.txt"));
+  EXPECT_FALSE(files.create_new_file(std::string("a\0b", 3)));
+#ifndef _WIN32
+  std::filesystem::create_symlink("target.txt", "link.txt");
+  EXPECT_FALSE(files.create_new_file("link.txt"));
+  EXPECT_FALSE(std::filesystem::exists("target.txt"));
+#endif
+}
+
 }  // namespace
 }  // namespace vuq

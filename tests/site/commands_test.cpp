@@ -7,6 +7,7 @@
 
 #include "converter/run_driver.h"
 #include "site/site_file.h"
+#include "site/starter_site.h"
 #include "support/memory_channels.h"
 #include "support/memory_file_system.h"
 
@@ -198,6 +199,38 @@ TEST(SiteInit, ASiteFileThatCannotBeWrittenIsNotLeftHalfWritten) {
   EXPECT_EQ(init_site(disk, out, errors), SiteOutcome::could_not_run);
   EXPECT_EQ(disk.find(std::string(kSiteFileName)), nullptr);
   EXPECT_EQ(errors.text, "vuq2html-site: vuq2html.site could not be written\n");
+}
+
+TEST(SiteNew, TheStarterSiteBuildsCleanAtOnce) {
+  testing::MemoryFileSystem disk;
+  testing::MemorySink out;
+  testing::MemorySink errors;
+  EXPECT_EQ(new_site(disk, "mysite", out, errors), SiteOutcome::clean);
+  EXPECT_EQ(out.text.find("made the starter site in mysite ("), 0U) << out.text;
+  EXPECT_NE(disk.find("mysite/" + std::string(kSiteFileName)), nullptr);
+
+  // Built where it was made, as the message says: every page converts without a word.
+  testing::MemoryFileSystem site;
+  for (const StarterFile& file : starter_files()) {
+    site.add_file(std::string(file.path), std::string(file.bytes));
+  }
+  FilesNotToRead not_to_read;
+  testing::MemorySink report;
+  EXPECT_EQ(build_site(site, not_to_read, report, errors), SiteOutcome::clean) << report.text;
+  EXPECT_EQ(errors.text, "");
+}
+
+TEST(SiteNew, AFolderThatHoldsFilesIsRefusedWithWhatToDo) {
+  testing::MemoryFileSystem disk;
+  disk.add_file("mysite/notes.txt", "mine");
+  testing::MemorySink out;
+  testing::MemorySink errors;
+  EXPECT_EQ(new_site(disk, "mysite", out, errors), SiteOutcome::could_not_run);
+  EXPECT_EQ(errors.text,
+            "vuq2html-site: mysite holds files already: name a new folder, or an empty one "
+            "(init makes a site of the files in a folder)\n");
+  EXPECT_EQ(out.text, "");
+  EXPECT_EQ(disk.content("mysite/notes.txt"), "mine");
 }
 
 }  // namespace

@@ -134,11 +134,18 @@ class MemoryFileSystem : public FileSystem {
     if (named(places_unknown, path)) return Placement::unknown;
     return named(folders_outside, path) ? Placement::outside : Placement::inside;
   }
+  // Made where nothing stands, unless a test fails it.
   void make_directory(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     made_directories.push_back(name);
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
+    if (!fail_make_directory && !named(fail_making, name) &&
+        kind_of_path(name, false) == PathKind::missing) {
+      add_directory(name);
+    }
   }
+  // Refused where anything stands, or where its folder is not there.
+  std::unique_ptr<WritableFile> create_new_file(const std::string& name) override;
 
   PathKind kind_of_path(const std::string& path, bool follow_link) override {
     std::string name = as_taken(path);
@@ -158,7 +165,9 @@ class MemoryFileSystem : public FileSystem {
   // The names one level below the folder, of files and of the folders that hold them.
   bool list_folder(const std::string& name,
                    const std::function<void(std::string_view)>& on_entry) override {
-    if (kind_of_path(name, true) != PathKind::directory) return false;
+    if (kind_of_path(name, true) != PathKind::directory || named(fail_listing, as_taken(name))) {
+      return false;
+    }
     ++folders_listed;
     std::string folder = as_taken(name);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -203,6 +212,7 @@ class MemoryFileSystem : public FileSystem {
   // Those of the system the tests run on, unless a test plays another.
   PathRules rules{platform::path_separators(), platform::has_device_names()};
   int folders_listed = 0;
+  std::set<std::string> fail_listing;  // folders that cannot be listed
   // What happened, in order: "read NAME", "write NAME", "close NAME", "rename FROM to TO",
   // "remove NAME".
   std::vector<std::string> steps;
@@ -220,7 +230,8 @@ class MemoryFileSystem : public FileSystem {
   // Names whose place the system fails to tell.
   std::set<std::string> places_unknown;
   std::set<std::string> fail_replacing;  // names that no file can be renamed over
-  bool fail_make_directory = false;
+  bool fail_make_directory = false;       // no folder is made
+  std::set<std::string> fail_making;      // these folders are not made
   int open_files = 0;
 
  private:
@@ -372,6 +383,21 @@ inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& giv
   if (entry != nullptr && entry->directory) return {};
   if (entry == nullptr) add_file(name);
   return {std::make_unique<MemoryWritable>(*this, name), WriteFailure::none};
+}
+
+inline std::unique_ptr<WritableFile> MemoryFileSystem::create_new_file(
+    const std::string& given_name) {
+  const std::string name = as_taken(given_name);
+  steps.push_back("create " + name);
+  const std::size_t slash = name.rfind('/');
+  const bool folder_there = slash == std::string::npos ||
+                            kind_of_path(name.substr(0, slash), true) == PathKind::directory;
+  if (!folder_there || kind_of_path(name, false) != PathKind::missing ||
+      named(fail_opening, name)) {
+    return nullptr;
+  }
+  add_file(name);
+  return std::make_unique<MemoryWritable>(*this, name);
 }
 
 }  // namespace vuq::testing
