@@ -230,8 +230,8 @@ class MemoryFileSystem : public FileSystem {
   // Names whose place the system fails to tell.
   std::set<std::string> places_unknown;
   std::set<std::string> fail_replacing;  // names that no file can be renamed over
-  bool fail_make_directory = false;       // no folder is made
-  std::set<std::string> fail_making;      // these folders are not made
+  bool fail_make_directory = false;      // no folder is made
+  std::set<std::string> fail_making;     // these folders are not made
   int open_files = 0;
 
  private:
