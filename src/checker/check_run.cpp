@@ -95,7 +95,7 @@ class SiteCheck final : private LineWatcher {
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
-        link_checks_(disk, pages_, import_names_) {}
+        link_checks_(pages_, import_names_) {}
 
   CheckOutcome run();
 

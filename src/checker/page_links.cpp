@@ -27,18 +27,9 @@ bool RunPages::contains(std::string_view page) const {
 }
 
 bool LocalFiles::exists(const std::string& path) {
-  auto known = known_.find(path);
-  if (known != known_.end()) return known->second;
   // The output folder is made by the run that makes its pages.
-  bool there = pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/";
-  if (!there) {
-    const bool folder = !path.empty() && path.back() == '/';
-    const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);
-    there = folder ? kind == PathKind::directory : kind != PathKind::missing;
-  }
-  if (known_.size() >= kMostKnown) known_.clear();
-  known_.emplace(path, there);
-  return there;
+  if (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/") return true;
+  return listings_.look_up(".", path, "/").exact;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
+#include "checker/folder_listings.h"
 #include "checker/import_names.h"
 #include "io/file_system.h"
 
@@ -52,20 +53,20 @@ class RunPages {
   std::vector<std::uint64_t> hashes_;
 };
 
-// Whether the files that pages point at are there. A page that the run makes counts as there.
-// The answers are kept for the pages that follow, up to a bound, past which they are asked of
-// the disk again: a site's pictures are many, and each page names its own.
+// Whether the files that pages point at are there, spelt byte for byte as a web server that
+// counts letter case takes them, on every system. A page that the run makes counts as there.
+// The disk is asked through the listings of its folders, each read once, since a site's
+// pictures are many and each page names its own.
 class LocalFiles {
  public:
-  LocalFiles(FileSystem& files, const RunPages& pages) : files_(files), pages_(pages) {}
+  LocalFiles(FolderListings& listings, const RunPages& pages)
+      : listings_(listings), pages_(pages) {}
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
   bool exists(const std::string& path);
 
  private:
-  static constexpr std::size_t kMostKnown = 4096;
-  FileSystem& files_;
+  FolderListings& listings_;
   const RunPages& pages_;
-  std::map<std::string, bool> known_;
 };
 
 // The fixes found for missing URLs, by the folder they are resolved from and the URL: the pages
@@ -89,8 +90,8 @@ class NearbyFixes {
 
 // What the link checks of a run keep from page to page.
 struct LinkChecks {
-  LinkChecks(FileSystem& disk, const RunPages& pages, ImportNames& names)
-      : files(disk, pages), spellings(names) {}
+  LinkChecks(const RunPages& pages, ImportNames& names)
+      : files(names.listings(), pages), spellings(names) {}
 
   LocalFiles files;
   NearbyFixes fixes;

@@ -71,7 +71,7 @@ class PageLinks : public ::testing::Test {
   }
   std::vector<Finding> check(const std::string& folder = "HTML/") {
     ImportNames spellings(disk);
-    LinkChecks checks(disk, pages, spellings);
+    LinkChecks checks(pages, spellings);
     std::vector<Finding> findings;
     check_page_links({&page, &origins, &files, folder}, checks, findings);
     return findings;
@@ -178,30 +178,51 @@ TEST_F(PageLinks, NamesAPhotoDirectivesMissingFilesAsRuns) {
   }
 }
 
-// A file there in another letter case is missing where case counts, as on a web server; the
-// finding says how the disk spells it.
+// A file there in another letter case is missing where case counts, as on a web server, on
+// every system: a disk that ignores case, as Windows's does, still breaks the site once it is
+// served from one that does not. The finding says how the disk spells it.
 TEST_F(PageLinks, NotesTheSpellingOnDiskOfAFileInAnotherCase) {
-  disk.rules = {"/", false};
-  disk.add_file("img/me.jpg");
-  disk.add_file("img/2.JPG");
-  add("<img src=\"../img/Me.jpg\"> <img src=\"../IMG/me.jpg\"> <img src=\"../img/gone.jpg\">",
-      {0, 1});
-  const LineOrigin directive{0, 2, true, 15, 30};
-  add("<a href=\"../img/2.jpg\">", directive);
-  add("<img src=\"../img/2.jpg\">", directive);
-  const std::vector<Finding> findings = check();
-  ASSERT_EQ(findings.size(), 4U);
-  const std::vector<const char*> spellings = {"img/me.jpg", "img/me.jpg", nullptr, "img/2.JPG"};
-  for (std::size_t at = 0; at < findings.size(); ++at) {
-    SCOPED_TRACE(findings[at].message);
-    if (spellings[at] == nullptr) {
-      EXPECT_TRUE(findings[at].notes.empty());
-      continue;
+  struct Case {
+    const char* name;
+    PathRules rules;
+    bool disk_ignores_case;
+  };
+  const std::vector<Case> cases = {
+      {"a disk that counts case", {"/", false}, false},
+      {"a disk that ignores case", {"/\\", true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk = testing::MemoryFileSystem();
+    page.clear();
+    origins.clear();
+    disk.rules = c.rules;
+    disk.add_file("img/me.jpg");
+    disk.add_file("img/2.JPG");
+    if (c.disk_ignores_case) {
+      for (const char* name : {"img/Me.jpg", "IMG/me.jpg", "img/2.jpg"}) {
+        disk.add_alias(name, name[4] == '2' ? "img/2.JPG" : "img/me.jpg");
+      }
     }
-    ASSERT_EQ(findings[at].notes.size(), 1U);
-    EXPECT_EQ(findings[at].notes[0].text, std::string("the disk spells it '") + spellings[at] +
-                                              "': the URL works only where letter case does not "
-                                              "count (Windows, macOS)");
+    add("<img src=\"../img/Me.jpg\"> <img src=\"../IMG/me.jpg\"> <img src=\"../img/gone.jpg\">",
+        {0, 1});
+    const LineOrigin directive{0, 2, true, 15, 30};
+    add("<a href=\"../img/2.jpg\">", directive);
+    add("<img src=\"../img/2.jpg\">", directive);
+    const std::vector<Finding> findings = check();
+    ASSERT_EQ(findings.size(), 4U);
+    const std::vector<const char*> spellings = {"img/me.jpg", "img/me.jpg", nullptr, "img/2.JPG"};
+    for (std::size_t at = 0; at < findings.size(); ++at) {
+      SCOPED_TRACE(findings[at].message);
+      if (spellings[at] == nullptr) {
+        EXPECT_TRUE(findings[at].notes.empty());
+        continue;
+      }
+      ASSERT_EQ(findings[at].notes.size(), 1U);
+      EXPECT_EQ(findings[at].notes[0].text, std::string("the disk spells it '") + spellings[at] +
+                                                "': the URL works only where letter case does "
+                                                "not count (Windows, macOS)");
+    }
   }
 }
 

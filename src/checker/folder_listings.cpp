@@ -1,0 +1,126 @@
+#include "checker/folder_listings.h"
+
+#include <algorithm>
+
+#include "io/path_parts.h"
+
+namespace vuq {
+
+FolderListing::FolderListing(std::vector<std::string> names) : names_(std::move(names)) {
+  std::sort(names_.begin(), names_.end());
+}
+
+bool FolderListing::holds(std::string_view name) const {
+  return std::binary_search(names_.begin(), names_.end(), name,
+                            [](std::string_view a, std::string_view b) { return a < b; });
+}
+
+namespace {
+
+std::string lower_case(std::string_view name) {
+  std::string lower(name);
+  for (char& byte : lower) byte = ascii_lower(byte);
+  return lower;
+}
+
+}  // namespace
+
+std::optional<std::string> FolderListing::other_case(std::string_view name) {
+  if (by_lower_case_.empty()) {
+    by_lower_case_.reserve(names_.size());
+    for (const std::string& entry : names_) by_lower_case_.emplace_back(lower_case(entry), entry);
+    std::stable_sort(by_lower_case_.begin(), by_lower_case_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const std::string lower = lower_case(name);
+  const auto found = std::lower_bound(by_lower_case_.begin(), by_lower_case_.end(), lower,
+                                      [](const std::pair<std::string, std::string>& entry,
+                                         const std::string& key) { return entry.first < key; });
+  if (found == by_lower_case_.end() || found->first != lower) return std::nullopt;
+  return found->second;
+}
+
+FolderListing* FolderListings::listing_of(const std::string& folder) {
+  auto known = by_folder_.find(folder);
+  if (known != by_folder_.end()) {
+    kept_.splice(kept_.begin(), kept_, known->second);
+  } else {
+    std::vector<std::string> names;
+    const bool listed =
+        disk_.list_folder(folder, [&](std::string_view entry) { names.emplace_back(entry); });
+    Kept kept{folder, std::nullopt};
+    if (listed) kept.listing.emplace(std::move(names));
+    kept_.push_front(std::move(kept));
+    known = by_folder_.emplace(folder, kept_.begin()).first;
+    // A folder that cannot be listed is kept as one name.
+    names_kept_ += listed ? kept_.front().listing->size() : 1;
+    keep_within_bound();
+  }
+  std::optional<FolderListing>& listing = known->second->listing;
+  return listing ? &*listing : nullptr;
+}
+
+// Drops the folders used longest ago; the one used last stays, however large.
+void FolderListings::keep_within_bound() {
+  while (names_kept_ > most_names_ && kept_.size() > 1) {
+    const Kept& oldest = kept_.back();
+    names_kept_ -= oldest.listing ? oldest.listing->size() : 1;
+    by_folder_.erase(oldest.folder);
+    kept_.pop_back();
+  }
+}
+
+PathOnDisk FolderListings::look_up(const std::string& start, std::string_view path,
+                                   std::string_view separators) {
+  std::string folder = start;
+  std::string spelled;
+  bool differs = false;
+  bool lost = false;
+  bool first = true;
+  bool ends_with_separator = false;
+  std::size_t below_start = 0;  // components named after the start, which a ".." takes back
+  for_each_path_part(path, separators, [&](std::string_view part) {
+    if (lost) return;
+    if (!first) spelled.push_back('/');
+    first = false;
+    ends_with_separator = part.empty();
+    if (part.empty() || part == ".") {
+      spelled.append(part);
+      return;
+    }
+    if (part == "..") {
+      spelled.append(part);
+      if (below_start > 0) {
+        --below_start;
+        folder.resize(folder.rfind('/'));
+      } else {
+        folder = joined_path(folder, part);
+      }
+      return;
+    }
+    FolderListing* listing = listing_of(folder);
+    std::string match(part);
+    if (listing == nullptr) {
+      lost = true;
+    } else if (!listing->holds(part)) {
+      const std::size_t size_before = listing->size();
+      const std::optional<std::string> found = listing->other_case(part);
+      names_kept_ += listing->size() - size_before;
+      lost = !found;
+      if (found) match = *found;
+      differs = true;
+    }
+    spelled += match;
+    folder = joined_path(folder, match);
+    ++below_start;
+  });
+  // A name is a folder when it lists, which also makes its names ready for what follows.
+  if (!lost && ends_with_separator && !path.empty()) lost = listing_of(folder) == nullptr;
+  PathOnDisk found;
+  if (lost) return found;
+  found.exact = !differs;
+  if (differs) found.other_case = std::move(spelled);
+  return found;
+}
+
+}  // namespace vuq
