@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "checker/html_attributes.h"
+#include "checker/page_names.h"
 #include "converter/output_placement.h"
 #include "io/path_parts.h"
 
@@ -26,10 +27,25 @@ bool RunPages::contains(std::string_view page) const {
   return std::binary_search(hashes_.begin(), hashes_.end(), hash_of(page));
 }
 
-bool LocalFiles::exists(const std::string& path) {
+bool LocalFiles::exists(const std::string& path, const std::string& start) {
   // The output folder is made by the run that makes its pages.
-  if (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/") return true;
-  return listings_.look_up(".", path, "/").exact;
+  if (start == "." && (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/")) {
+    return true;
+  }
+  return listings_.look_up(start, path, "/").exact;
+}
+
+SiteRoot site_root_at(std::string_view folder, const PathRules& rules) {
+  SiteRoot root;
+  if (is_absolute(folder, rules)) {
+    root.start = std::string(folder);
+    root.shown_prefix = joined_path(folder, "");
+    return root;
+  }
+  const NormalPath normal = normalize_path(folder, rules.separators);
+  for (std::size_t climb = 0; climb < normal.climbs; ++climb) root.prefix += "../";
+  if (!normal.path.empty()) root.prefix += normal.path + "/";
+  return root;
 }
 
 namespace {
@@ -90,14 +106,18 @@ bool has_scheme(std::string_view url) {
 
 }  // namespace
 
-bool local_path_of(std::string_view url, std::string& path) {
+namespace {
+
+std::string_view trimmed_url(std::string_view url) {
   while (!url.empty() && is_url_blank(url.front())) url.remove_prefix(1);
   while (!url.empty() && is_url_blank(url.back())) url.remove_suffix(1);
-  url = url.substr(0, url.find_first_of("?#"));
-  if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  return url.substr(0, url.find_first_of("?#"));
+}
+
+void decode_percents(std::string_view url, std::string& path) {
   if (url.find('%') == std::string_view::npos) {
     path.assign(url);
-    return true;
+    return;
   }
   path.clear();
   for (std::size_t at = 0; at < url.size(); ++at) {
@@ -109,6 +129,22 @@ bool local_path_of(std::string_view url, std::string& path) {
       path.push_back(url[at]);
     }
   }
+}
+
+}  // namespace
+
+bool local_path_of(std::string_view url, std::string& path) {
+  url = trimmed_url(url);
+  if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  decode_percents(url, path);
+  return true;
+}
+
+bool root_path_of(std::string_view url, std::string& path) {
+  url = trimmed_url(url);
+  // A browser reads a backslash in a URL as a slash: "/\\host" names another host too.
+  if (url.size() < 2 || url.front() != '/' || url[1] == '/' || url[1] == '\\') return false;
+  decode_percents(url.substr(1), path);
   return true;
 }
 
@@ -278,11 +314,44 @@ class MissingNames {
   std::size_t unnamed_ = 0;
 };
 
+// Where a URL of the page leads on the disk.
+struct UrlTarget {
+  std::string start = ".";  // the folder `path` is below
+  std::string path;
+  std::string shown;  // as a finding names it: from the site folder, or from an absolute root
+  bool root_relative = false;
+  bool above_root = false;  // a "/.." above the root, where no file is
+};
+
+// False for a URL that the disk cannot answer for.
+bool target_of(std::string_view url, std::string_view folder, const SiteRoot& root,
+               UrlTarget& target) {
+  std::string path;
+  if (local_path_of(url, path)) {
+    target.path = resolve_relative(folder, path);
+    target.shown = target.path;
+    return true;
+  }
+  if (!root.checked || !root_path_of(url, path)) return false;
+  target.root_relative = true;
+  const bool is_folder = path.back() == '/';
+  const NormalPath normal = normalize_path(path, "/");
+  target.above_root = normal.climbs > 0;
+  target.start = root.start;
+  target.path = root.prefix;
+  for (std::size_t climb = 0; climb < normal.climbs; ++climb) target.path += "../";
+  target.path += normal.path;
+  if (is_folder && !normal.path.empty()) target.path.push_back('/');
+  if (target.path.empty()) target.path = "./";
+  target.shown = root.shown_prefix + target.path;
+  return true;
+}
+
 struct Missing {
   std::size_t count = 0;
   std::size_t total = 0;
   std::string first_url;
-  std::string first_path;
+  UrlTarget first;
   std::size_t first_offset = 0;
   bool first_is_link = false;
   MissingNames names;     // of a photo directive
@@ -294,7 +363,13 @@ std::string photo_missing_message(const Missing& missing) {
   return std::to_string(missing.count) + " of the " + std::to_string(missing.total) +
          " files this directive points at " + (one ? "is" : "are") +
          " not there: " + missing.names.text() + "; " + (one ? "it" : "the first") + " would be " +
-         missing.first_path;
+         missing.first.shown;
+}
+
+std::string missing_url_message(const Missing& missing, std::string_view folder) {
+  const std::string from = missing.first.root_relative ? "the root" : std::string(folder);
+  return "'" + missing.first_url + "' is not there: from " + from + " it would be " +
+         missing.first.shown + (missing.first.above_root ? ", above the root" : "");
 }
 
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
@@ -306,7 +381,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
           path + '\n' + std::to_string(origin.line) + '\n' +
           std::to_string(missing.first_offset -
                          page.page->line_start(page.page->line_at(missing.first_offset))) +
-          '\n' + missing.first_path + '\n' + page.folder)) {
+          '\n' + missing.first.shown + '\n' + page.folder)) {
     return;
   }
   Finding finding;
@@ -320,17 +395,29 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
     const MemoryPage& text = *page.page;
     finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) +
                      origin.shift + 1;
-    finding.message = "'" + missing.first_url + "' is not there: from " + std::string(folder) +
-                      " it would be " + missing.first_path;
+    finding.message = missing_url_message(missing, folder);
   }
-  if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
-    finding.notes.push_back("'" + *fix +
-                            "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+  if (!missing.first.root_relative) {
+    if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
+      finding.notes.push_back(
+          "'" + *fix + "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+    }
+  } else if (checks.root.start == "." && checks.root.prefix.empty() && !missing.first.above_root) {
+    // Many sites are served with their output folder as the web server's root.
+    const std::string in_output = std::string(kOutputDirectoryName) + "/" + missing.first.path;
+    if (checks.files.exists(in_output)) {
+      finding.notes.push_back(
+          "'" + in_output + "' is there: where the web server serves " +
+          std::string(kOutputDirectoryName) +
+          "/ as its root, check with --root=" + std::string(kOutputDirectoryName));
+    }
   }
   if (const std::optional<std::string> spelling =
-          checks.spellings.spelling_on_disk(missing.first_path)) {
+          checks.listings.look_up(missing.first.start, missing.first.path, "/").other_case) {
+    const std::string shown =
+        missing.first.start == "." ? *spelling : joined_path(missing.first.start, *spelling);
     finding.notes.push_back(
-        "the disk spells it '" + *spelling +
+        "the disk spells it '" + shown +
         "': the URL works only where letter case does not count (Windows, macOS)");
   }
   findings.push_back(std::move(finding));
@@ -358,26 +445,26 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
     group = nullptr;
     missing = Missing{};
   };
-  std::string path;
+  UrlTarget target;
   for (const PageUrl& url : found.urls) {
     const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
-    if (!local_path_of(url.url, path)) continue;
+    target = UrlTarget{};
+    if (!target_of(url.url, folder, checks.root, target)) continue;
     const bool same_group = group != nullptr && origin.generated && group->file == origin.file &&
                             group->line == origin.line;
     if (!same_group) flush();
     group = &origin;
-    std::string resolved = resolve_relative(folder, path);
     if (origin.generated) {
       // The link and the picture of a photo are one file when their templates name the same.
-      if (resolved == missing.last_path) continue;
-      missing.last_path = resolved;
+      if (target.shown == missing.last_path) continue;
+      missing.last_path = target.shown;
     }
     ++missing.total;
-    if (checks.files.exists(resolved)) continue;
+    if (!target.above_root && checks.files.exists(target.path, target.start)) continue;
     if (origin.generated) missing.names.add(url.url);
     if (missing.count++ == 0) {
       missing.first_url = url.url;
-      missing.first_path = std::move(resolved);
+      missing.first = std::move(target);
       missing.first_offset = url.offset;
       missing.first_is_link = url.is_link;
     }

@@ -62,6 +62,57 @@ TEST(LocalPathOf, KeepsOnlyWhatTheDiskCanAnswer) {
   }
 }
 
+TEST(RootPathOf, KeepsOnlyUrlsFromTheRootOfThisHost) {
+  struct Case {
+    const char* url;
+    bool from_root;
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"/img/a.png", true, "img/a.png"},
+      {" /my%20alps/a.png?v=2#top ", true, "my alps/a.png"},
+      {"/HTML/", true, "HTML/"},
+      {"/../up.png", true, "../up.png"},
+      {"//cdn.example.org/a.js", false, ""},
+      {"/\\cdn.example.org/a.js", false, ""},
+      {"/", false, ""},
+      {"img/a.png", false, ""},
+      {"https://example.org/a.png", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string path;
+    EXPECT_EQ(root_path_of(c.url, path), c.from_root);
+    if (c.from_root) {
+      EXPECT_EQ(path, c.path);
+    }
+  }
+}
+
+TEST(SiteRootAt, NamesPathsBelowTheRootFromTheSiteFolder) {
+  struct Case {
+    const char* folder;
+    const char* start;
+    const char* prefix;
+    const char* shown_prefix;
+  };
+  const std::vector<Case> cases = {
+      {".", ".", "", ""},
+      {"www", ".", "www/", ""},
+      {"./www//pub/", ".", "www/pub/", ""},
+      {"../public", ".", "../public/", ""},
+      {"/srv/www", "/srv/www", "", "/srv/www/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const SiteRoot root = site_root_at(c.folder, {"/", false});
+    EXPECT_TRUE(root.checked);
+    EXPECT_EQ(root.start, c.start);
+    EXPECT_EQ(root.prefix, c.prefix);
+    EXPECT_EQ(root.shown_prefix, c.shown_prefix);
+  }
+}
+
 class PageLinks : public ::testing::Test {
  protected:
   // Each line of the page with its origin.
@@ -70,14 +121,15 @@ class PageLinks : public ::testing::Test {
     origins.push_back(origin);
   }
   std::vector<Finding> check(const std::string& folder = "HTML/") {
-    ImportNames spellings(disk);
-    LinkChecks checks(pages, spellings);
+    FolderListings listings(disk);
+    LinkChecks checks(pages, listings, root);
     std::vector<Finding> findings;
     check_page_links({&page, &origins, &files, folder}, checks, findings);
     return findings;
   }
 
   testing::MemoryFileSystem disk;
+  SiteRoot root;
   RunPages pages = [] {
     RunPages made;
     made.add("HTML/other.html");
@@ -260,6 +312,62 @@ TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {
   origins.clear();
   add("<base href=\"https://example.org/\"><img src=\"img/b.png\">", {0, 1});
   EXPECT_TRUE(check().empty());
+}
+
+// A root-relative URL is looked up in the root, whatever the page's folder and base; a page the
+// run makes counts as there when the root holds the output folder.
+TEST_F(PageLinks, LooksUpRootRelativeUrlsInTheRoot) {
+  struct Case {
+    const char* name;
+    SiteRoot root;
+    const char* url;
+    std::vector<std::string> findings;  // each message, then its notes
+  };
+  const SiteRoot site;
+  const SiteRoot www = site_root_at("www", {"/", false});
+  SiteRoot none;
+  none.checked = false;
+  const std::vector<Case> cases = {
+      {"there", site, "/img/a.png", {}},
+      {"a page the run makes", site, "/HTML/other.html", {}},
+      {"a folder", site, "/img/", {}},
+      {"missing",
+       site,
+       "/img/gone.png",
+       {"'/img/gone.png' is not there: from the root it would be img/gone.png"}},
+      {"there only below the output folder",
+       site,
+       "/style.css",
+       {"'/style.css' is not there: from the root it would be style.css",
+        "'HTML/style.css' is there: where the web server serves HTML/ as its root, check with "
+        "--root=HTML"}},
+      {"above the root",
+       site,
+       "/../img/a.png",
+       {"'/../img/a.png' is not there: from the root it would be ../img/a.png, above the root"}},
+      {"another root", www, "/b.png", {}},
+      {"missing in another root",
+       www,
+       "/img/a.png",
+       {"'/img/a.png' is not there: from the root it would be www/img/a.png"}},
+      {"not checked", none, "/img/gone.png", {}},
+  };
+  disk.add_file("img/a.png");
+  disk.add_file("HTML/style.css");
+  disk.add_file("www/b.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.clear();
+    origins.clear();
+    root = c.root;
+    add("<base href=\"trips/\"><img src=\"" + std::string(c.url) + "\">", {0, 1});
+    std::vector<std::string> texts;
+    for (const Finding& finding : check("HTML/trips/")) {
+      texts.push_back(finding.message);
+      for (const Note& note : finding.notes) texts.push_back(note.text);
+    }
+    EXPECT_EQ(texts, c.findings);
+  }
 }
 
 TEST_F(PageLinks, TheOutputFolderCountsAsThereBeforeTheRunMakesIt) {
