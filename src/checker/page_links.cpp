@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "checker/html_attributes.h"
@@ -180,14 +181,15 @@ void add_srcset(std::string_view value, std::size_t offset, std::vector<PageUrl>
 
 struct PageUrls {
   std::vector<PageUrl> urls;
-  std::optional<std::string> base;  // the first <base href>
+  std::optional<PageUrl> base;  // the first <base href>
 };
 
 PageUrls urls_of(std::string_view html) {
   PageUrls found;
   for_each_start_tag_attribute(html, [&](const HtmlAttribute& attribute) {
     if (attribute.element == "base" && attribute.name == "href") {
-      if (!found.base) found.base = std::string(attribute.value);
+      if (!found.base)
+        found.base = PageUrl{std::string(attribute.value), attribute.value_offset, true};
     } else if (attribute.name == "srcset") {
       add_srcset(attribute.value, attribute.value_offset, found.urls);
     } else if (names_a_url(attribute.element, attribute.name)) {
@@ -372,6 +374,12 @@ std::string missing_url_message(const Missing& missing, std::string_view folder)
          missing.first.shown + (missing.first.above_root ? ", above the root" : "");
 }
 
+// The column of a copied line's byte at `offset` in the page, in the line it was copied from.
+std::size_t column_of(const TracedPage& page, const LineOrigin& origin, std::size_t offset) {
+  const MemoryPage& text = *page.page;
+  return offset - text.line_start(text.line_at(offset)) + origin.shift + 1;
+}
+
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
                          std::string_view folder, LinkChecks& checks,
                          std::vector<Finding>& findings) {
@@ -392,9 +400,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
     finding.column = missing.first_is_link ? origin.link_column : origin.image_column;
     finding.message = photo_missing_message(missing);
   } else {
-    const MemoryPage& text = *page.page;
-    finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) +
-                     origin.shift + 1;
+    finding.column = column_of(page, origin, missing.first_offset);
     finding.message = missing_url_message(missing, folder);
   }
   if (!missing.first.root_relative) {
@@ -423,18 +429,120 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
   findings.push_back(std::move(finding));
 }
 
+// The files that a page's relative URLs name through a relative <base href>: where they are
+// missing, the base is the one line to mend, whichever file each URL stands in.
+class ThroughBase {
+ public:
+  ThroughBase(const PageUrl& base, std::string base_path, std::string folder)
+      : base_(base), base_path_(std::move(base_path)), folder_(std::move(folder)) {}
+
+  // Counts each file once, however many URLs name it.
+  void add(const PageUrl& url, const std::string& path, const std::string& resolved,
+           LocalFiles& files) {
+    if (!named_.insert(resolved).second) return;
+    if (files.exists(resolved)) return;
+    names_.add(url.url);
+    if (missing_paths_.empty()) {
+      first_url_ = url;
+      first_resolved_ = resolved;
+    }
+    if (missing_paths_.size() < kPathsTried) missing_paths_.push_back(path);
+    ++missing_;
+  }
+  void report(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) const;
+
+ private:
+  // The missing paths a base with one "../" more or less is tried on: enough to tell a base
+  // that serves them all from one that serves a few by chance.
+  static constexpr std::size_t kPathsTried = 64;
+  std::string message() const;
+  std::optional<Note> nearby_base_note(const TracedPage& page, LinkChecks& checks) const;
+
+  PageUrl base_;
+  std::string base_path_;
+  std::string folder_;  // where the base sends the relative URLs, from the site folder
+  std::unordered_set<std::string> named_;
+  std::size_t missing_ = 0;
+  MissingNames names_;
+  std::vector<std::string> missing_paths_;
+  PageUrl first_url_;
+  std::string first_resolved_;
+};
+
+std::string ThroughBase::message() const {
+  const bool one = missing_ == 1;
+  const std::string to = folder_ == "./" ? "the site folder" : folder_;
+  return "the base '" + base_.url + "' sends the page's relative URLs to " + to + ", where " +
+         std::to_string(missing_) + " of the " + std::to_string(named_.size()) +
+         " files they name " + (one ? "is" : "are") + " not there: " + names_.text() + "; " +
+         (one ? "it" : "the first") + " would be " + first_resolved_;
+}
+
+// The base with one "../" more or less, when it makes every missing file there, or the first.
+std::optional<Note> ThroughBase::nearby_base_note(const TracedPage& page,
+                                                  LinkChecks& checks) const {
+  std::vector<std::string> tries = {"../" + base_path_};
+  if (base_path_.substr(0, 3) == "../") tries.emplace_back(base_path_.substr(3));
+  for (const std::string& candidate : tries) {
+    const std::string resolved =
+        resolve_relative(page.folder, candidate.empty() ? "./" : candidate);
+    const std::string folder = resolved.substr(0, resolved.rfind('/') + 1);
+    std::size_t there = 0;
+    for (const std::string& path : missing_paths_) {
+      if (!checks.files.exists(resolve_relative(folder, path))) break;
+      ++there;
+    }
+    if (there == 0) continue;
+    const bool all = there == missing_paths_.size() && missing_ <= kPathsTried;
+    const std::string shown = candidate.empty() ? "./" : candidate;
+    return Note("with the base '" + shown + "', " + (all ? "they are" : "the first is") +
+                " there: " + depth_advice(page.folder, leading_parent_steps(shown)));
+  }
+  return std::nullopt;
+}
+
+void ThroughBase::report(const TracedPage& page, LinkChecks& checks,
+                         std::vector<Finding>& findings) const {
+  if (missing_ == 0) return;
+  const MemoryPage& text = *page.page;
+  const LineOrigin& origin = (*page.origins)[text.line_at(base_.offset)];
+  const LineOrigin& url_origin = (*page.origins)[text.line_at(first_url_.offset)];
+  Finding finding;
+  finding.check = Check::missing_file;
+  finding.path = (*page.files)[origin.file];
+  finding.line = origin.line;
+  finding.column = column_of(page, origin, base_.offset);
+  finding.message = message();
+  // A base in a file that many pages import is reported once for the pages that miss alike.
+  if (!checks.reported.first_time(finding.path + '\n' + std::to_string(finding.line) + '\n' +
+                                  std::to_string(finding.column) + '\n' + finding.message)) {
+    return;
+  }
+  if (std::optional<Note> note = nearby_base_note(page, checks)) {
+    finding.notes.push_back(std::move(*note));
+  }
+  const std::size_t url_column =
+      url_origin.generated ? (first_url_.is_link ? url_origin.link_column : url_origin.image_column)
+                           : column_of(page, url_origin, first_url_.offset);
+  finding.notes.emplace_back((*page.files)[url_origin.file], url_origin.line, url_column,
+                             "'" + first_url_.url + "' stands here");
+  findings.push_back(std::move(finding));
+}
+
 }  // namespace
 
 void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) {
   const MemoryPage& text = *page.page;
   PageUrls found = urls_of(text.text());
   std::string folder = page.folder;
+  std::optional<ThroughBase> through_base;
   if (found.base) {
     std::string base_path;
     // An absolute base sends every relative URL elsewhere, where the disk cannot tell.
-    if (!local_path_of(*found.base, base_path)) return;
+    if (!local_path_of(found.base->url, base_path)) return;
     const std::string resolved = resolve_relative(page.folder, base_path);
     folder = resolved.substr(0, resolved.rfind('/') + 1);
+    through_base.emplace(*found.base, base_path, folder);
   }
   Missing missing;
   const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
@@ -450,6 +558,12 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
     const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
     target = UrlTarget{};
     if (!target_of(url.url, folder, checks.root, target)) continue;
+    if (through_base && !target.root_relative) {
+      std::string path;
+      local_path_of(url.url, path);
+      through_base->add(url, path, target.path, checks.files);
+      continue;
+    }
     const bool same_group = group != nullptr && origin.generated && group->file == origin.file &&
                             group->line == origin.line;
     if (!same_group) flush();
@@ -471,6 +585,7 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
     if (!origin.generated) flush();
   }
   flush();
+  if (through_base) through_base->report(page, checks, findings);
 }
 
 }  // namespace vuq

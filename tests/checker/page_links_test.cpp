@@ -301,16 +301,74 @@ TEST_F(PageLinks, ANameEndingWithASlashIsThereOnlyAsAFolder) {
   EXPECT_NE(findings[0].message.find("'../img/a.png/'"), std::string::npos);
 }
 
-TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {
-  disk.add_file("img/a.png");
-  add("<base href=\"../\"><img src=\"img/a.png\"><img src=\"img/b.png\">", {0, 1});
-  const std::vector<Finding> findings = check();
-  ASSERT_EQ(findings.size(), 1U);
-  EXPECT_NE(findings[0].message.find("img/b.png"), std::string::npos);
+// Where a relative base sends the page's relative URLs to a folder that lacks their files, the
+// base is the mistake: one finding at its value, wherever it stands, with the first URL's place
+// as a note.
+TEST_F(PageLinks, ReportsMissingFilesThroughARelativeBaseAtTheBase) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* base;
+    LineOrigin base_origin;
+    std::vector<std::string> findings;  // each finding's place and message, then its notes
+  };
+  const std::vector<Case> cases = {
+      {"all there", "HTML/", "../", {0, 1}, {}},
+      {"one missing",
+       "HTML/",
+       "../",
+       {0, 1},
+       {"a.txt:1:13: the base '../' sends the page's relative URLs to the site folder, where 1 of "
+        "the 3 files "
+        "they name is not there: 'img/gone.png'; it would be img/gone.png",
+        "parts/head.inc:7:57: 'img/gone.png' stands here"}},
+      {"one level short, in an imported file",
+       "HTML/trips/",
+       "../",
+       {1, 4, false, 0, 0, 2},
+       {"parts/head.inc:4:15: the base '../' sends the page's relative URLs to HTML/, where 3 of "
+        "the 3 files they name are not there: 'style.css', 'img/a.png', 'img/gone.png'; the "
+        "first would be HTML/style.css",
+        "with the base '../../', the first is there: one level down from the site folder this "
+        "needs ../../",
+        "parts/head.inc:7:13: 'style.css' stands here"}},
+      {"one level too many",
+       "HTML/",
+       "../../",
+       {0, 1},
+       {"a.txt:1:13: the base '../../' sends the page's relative URLs to ../, where 3 of the 3 "
+        "files they name are not there: 'style.css', 'img/a.png', 'img/gone.png'; the first "
+        "would be ../style.css",
+        "with the base '../', the first is there: from a page at the top of HTML/ this needs ../",
+        "parts/head.inc:7:13: 'style.css' stands here"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk = testing::MemoryFileSystem();
+    page.clear();
+    origins.clear();
+    disk.add_file("style.css");
+    disk.add_file("img/a.png");
+    if (std::string(c.name) == "all there") disk.add_file("img/gone.png");
+    add("<base href=\"" + std::string(c.base) + "\">", c.base_origin);
+    add("<link href=\"style.css\"> <img src=\"img/a.png\"> <img src=\"img/gone.png\">", {1, 7});
+    add("<img src=\"img/a.png\"> <img src=\"/img/a.png\">", {0, 2});
+    std::vector<std::string> texts;
+    for (const Finding& finding : check(c.folder)) {
+      texts.push_back(finding.path + ":" + std::to_string(finding.line) + ":" +
+                      std::to_string(finding.column) + ": " + finding.message);
+      for (const Note& note : finding.notes) {
+        texts.push_back(note.has_own_place() ? note.path + ":" + std::to_string(note.line) + ":" +
+                                                   std::to_string(note.column) + ": " + note.text
+                                             : note.text);
+      }
+    }
+    EXPECT_EQ(texts, c.findings);
+  }
+}
 
-  page.clear();
-  origins.clear();
-  add("<base href=\"https://example.org/\"><img src=\"img/b.png\">", {0, 1});
+TEST_F(PageLinks, PassesOverTheUrlsOfAPageWithAnAbsoluteBase) {
+  add("<base href=\"https://example.org/\"><img src=\"img/b.png\"><img src=\"/b.png\">", {0, 1});
   EXPECT_TRUE(check().empty());
 }
 
