@@ -40,7 +40,11 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
     std::replace(forward.begin(), forward.end(), '\\', '/');
     Finding finding = at(Check::import_portability, column + backslash,
                          "a backslash separates folders on Windows only");
-    finding.notes.push_back("write '" + forward + "', which works everywhere");
+    // Where Windows finds the file in another letter case, the name the disk has is the one
+    // that works on every system.
+    const PathOnDisk on_disk = listings_.look_up(".", forward, "/");
+    finding.notes.push_back("write '" + on_disk.other_case.value_or(forward) +
+                            "', which works everywhere");
     findings.push_back(std::move(finding));
   } else if (read) {
     if (std::optional<std::string> spelling = spelling_on_disk(name)) {
