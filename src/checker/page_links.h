@@ -129,7 +129,9 @@ bool local_path_of(std::string_view url, std::string& path);
 bool root_path_of(std::string_view url, std::string& path);
 
 // Every local URL of the page checked against the disk: the links and pictures of a photo
-// directive as one finding for its line, the others one finding each.
+// directive as one finding for its line, the others one finding each; but the relative URLs
+// resolved through a relative <base href> as one finding at the base, which is what sends them
+// astray when their files are missing.
 void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings);
 
 }  // namespace vuq
