@@ -6,38 +6,51 @@
 
 namespace vuq {
 
-FolderListing::FolderListing(std::vector<std::string> names) : names_(std::move(names)) {
-  std::sort(names_.begin(), names_.end());
+void FolderListing::add(std::string_view name) {
+  starts_.push_back(bytes_.size());
+  bytes_.append(name);
+  bytes_.push_back('\0');
+}
+
+void FolderListing::sort() {
+  std::sort(starts_.begin(), starts_.end(),
+            [&](std::size_t a, std::size_t b) { return name_at(a) < name_at(b); });
 }
 
 bool FolderListing::holds(std::string_view name) const {
-  return std::binary_search(names_.begin(), names_.end(), name,
-                            [](std::string_view a, std::string_view b) { return a < b; });
+  const auto found = std::lower_bound(
+      starts_.begin(), starts_.end(), name,
+      [&](std::size_t start, std::string_view key) { return name_at(start) < key; });
+  return found != starts_.end() && name_at(*found) == name;
 }
 
 namespace {
 
-std::string lower_case(std::string_view name) {
-  std::string lower(name);
-  for (char& byte : lower) byte = ascii_lower(byte);
-  return lower;
+// Whether `a` comes before `b` with the letters A to Z taken as a to z.
+bool before_ignoring_case(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return ascii_lower(x) < ascii_lower(y);
+  });
 }
 
 }  // namespace
 
 std::optional<std::string> FolderListing::other_case(std::string_view name) {
   if (by_lower_case_.empty()) {
-    by_lower_case_.reserve(names_.size());
-    for (const std::string& entry : names_) by_lower_case_.emplace_back(lower_case(entry), entry);
-    std::stable_sort(by_lower_case_.begin(), by_lower_case_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable, so that of names alike but for case the first in byte order comes first.
+    by_lower_case_ = starts_;
+    std::stable_sort(
+        by_lower_case_.begin(), by_lower_case_.end(),
+        [&](std::size_t a, std::size_t b) { return before_ignoring_case(name_at(a), name_at(b)); });
   }
-  const std::string lower = lower_case(name);
-  const auto found = std::lower_bound(by_lower_case_.begin(), by_lower_case_.end(), lower,
-                                      [](const std::pair<std::string, std::string>& entry,
-                                         const std::string& key) { return entry.first < key; });
-  if (found == by_lower_case_.end() || found->first != lower) return std::nullopt;
-  return found->second;
+  const auto found = std::lower_bound(by_lower_case_.begin(), by_lower_case_.end(), name,
+                                      [&](std::size_t start, std::string_view key) {
+                                        return before_ignoring_case(name_at(start), key);
+                                      });
+  if (found == by_lower_case_.end() || !same_ignoring_case(name_at(*found), name)) {
+    return std::nullopt;
+  }
+  return std::string(name_at(*found));
 }
 
 FolderListing* FolderListings::listing_of(const std::string& folder) {
@@ -45,11 +58,14 @@ FolderListing* FolderListings::listing_of(const std::string& folder) {
   if (known != by_folder_.end()) {
     kept_.splice(kept_.begin(), kept_, known->second);
   } else {
-    std::vector<std::string> names;
+    FolderListing listing;
     const bool listed =
-        disk_.list_folder(folder, [&](std::string_view entry) { names.emplace_back(entry); });
+        disk_.list_folder(folder, [&](std::string_view entry) { listing.add(entry); });
     Kept kept{folder, std::nullopt};
-    if (listed) kept.listing.emplace(std::move(names));
+    if (listed) {
+      listing.sort();
+      kept.listing.emplace(std::move(listing));
+    }
     kept_.push_front(std::move(kept));
     known = by_folder_.emplace(folder, kept_.begin()).first;
     // A folder that cannot be listed is kept as one name.

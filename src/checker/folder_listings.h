@@ -13,10 +13,13 @@
 
 namespace vuq {
 
-// The names of one folder, as the disk spells them.
+// The names of one folder, as the disk spells them, packed in one buffer: a site's folders may
+// hold tens of thousands of names.
 class FolderListing {
  public:
-  explicit FolderListing(std::vector<std::string> names);
+  // Names are added one by one, then sorted once before the first question.
+  void add(std::string_view name);
+  void sort();
 
   // Byte for byte, as a web server that counts letter case compares names.
   bool holds(std::string_view name) const;
@@ -24,13 +27,16 @@ class FolderListing {
   // none when it holds none.
   std::optional<std::string> other_case(std::string_view name);
   // How many names it keeps, for the bound on memory.
-  std::size_t size() const { return names_.size() + by_lower_case_.size(); }
+  std::size_t size() const { return starts_.size() + by_lower_case_.size(); }
 
  private:
-  std::vector<std::string> names_;  // sorted
-  // Each name in lower case with the name it stands for, sorted; made only when a name is first
-  // looked for in another case, since most names are spelt as on the disk.
-  std::vector<std::pair<std::string, std::string>> by_lower_case_;
+  std::string_view name_at(std::size_t start) const { return bytes_.data() + start; }
+
+  std::string bytes_;                // each name followed by a NUL, which no name holds
+  std::vector<std::size_t> starts_;  // where each name starts in bytes_, in the names' order
+  // The same, in the order of the names in lower case; made only when a name is first looked
+  // for in another case, since most names are spelt as on the disk.
+  std::vector<std::size_t> by_lower_case_;
 };
 
 // Where a path is on the disk, told from the listings of the folders on its way.
