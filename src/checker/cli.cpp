@@ -79,11 +79,27 @@ int show(ByteSink& console, const std::string& text, bool output_closed) {
   return static_cast<int>(CheckOutcome::could_not_run);
 }
 
+// The root that root-relative URLs are looked up in, from --root (unchecked: --no-root); none,
+// after a line on standard error, when it names no folder.
+std::optional<SiteRoot> site_root_of(bool checked, const std::string& name, FileSystem& files) {
+  if (!checked) {
+    SiteRoot unchecked;
+    unchecked.checked = false;
+    return unchecked;
+  }
+  if (name.empty() || files.kind_of_path(name, true) != PathKind::directory) {
+    write_error("vuq2html-check: the root '" + name + "' is no folder (--root=DIR)\n");
+    return std::nullopt;
+  }
+  return site_root_at(name, files.path_rules());
+}
+
 int check_command_line(int argc, const char* const* argv, bool output_closed) {
   StandardOutput console;
   CheckMode mode = CheckMode::findings;
   std::vector<const char*> sources;
-  std::optional<std::string_view> root_folder = ".";
+  bool root_checked = true;
+  std::string root_folder = ".";
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -102,9 +118,10 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
     } else if (argument == "--make-deps") {
       mode = CheckMode::make_rules;
     } else if (argument.substr(0, 7) == "--root=") {
+      root_checked = true;
       root_folder = argument.substr(7);
     } else if (argument == "--no-root") {
-      root_folder = std::nullopt;
+      root_checked = false;
     } else {
       write_error("vuq2html-check: unknown option " + std::string(argument) + " (try --help)\n");
       return static_cast<int>(CheckOutcome::could_not_run);
@@ -116,21 +133,13 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
   }
   if (output_closed) return output_closed_error();
   SystemFileSystem files;
-  SiteRoot root;
-  root.checked = root_folder.has_value();
-  if (root_folder) {
-    const std::string folder(*root_folder);
-    if (folder.empty() || files.kind_of_path(folder, true) != PathKind::directory) {
-      write_error("vuq2html-check: the root '" + folder + "' is no folder (--root=DIR)\n");
-      return static_cast<int>(CheckOutcome::could_not_run);
-    }
-    root = site_root_at(folder, files.path_rules());
-  }
+  const std::optional<SiteRoot> root = site_root_of(root_checked, root_folder, files);
+  if (!root) return static_cast<int>(CheckOutcome::could_not_run);
   FilesNotToRead not_to_read;
   note_standard_files(files, not_to_read);
   StandardError errors;
   return static_cast<int>(check_sources({sources.data(), sources.size()}, mode, files, not_to_read,
-                                        console, errors, MemoryPage::kLimit, root));
+                                        console, errors, MemoryPage::kLimit, *root));
 }
 
 }  // namespace
