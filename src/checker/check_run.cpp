@@ -85,7 +85,7 @@ class SiteCheck final : private LineWatcher {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
             const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-            std::size_t page_limit)
+            std::size_t page_limit, const SiteRoot& root)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
@@ -96,7 +96,7 @@ class SiteCheck final : private LineWatcher {
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
-        link_checks_(disk, pages_, import_names_) {}
+        link_checks_(pages_, import_names_.listings(), root) {}
 
   CheckOutcome run();
 
@@ -135,7 +135,7 @@ class SiteCheck final : private LineWatcher {
   DryRunFileSystem dry_run_;
   RunPages pages_;
   ImportNames import_names_;
-  LinkChecks link_checks_;  // asks import_names_ for spellings
+  LinkChecks link_checks_;  // shares the listings of import_names_
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   // Where each name stands in page_files_: a page may import thousands of files.
@@ -529,8 +529,8 @@ CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-                           std::size_t page_limit) {
-  return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit).run();
+                           std::size_t page_limit, const SiteRoot& root) {
+  return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit, root).run();
 }
 
 }  // namespace vuq

@@ -4,6 +4,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/lost_results.h"
+#include "checker/page_links.h"
 #include "converter/run_driver.h"
 #include "directives/files_not_to_read.h"
 #include "io/channels.h"
@@ -15,12 +16,13 @@ enum class CheckMode { findings, make_rules };
 
 // Converts each source as the converter would, into memory, and writes to `out` what it finds
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.
-// Each page is kept in memory up to `page_limit` bytes.
+// Each page is kept in memory up to `page_limit` bytes; root-relative URLs are looked up in `root`.
 // Whenever a result is missing (a page's rule left out, a source or import that make_rules could
 // not read, a source not checked for want of memory, output that could not be written), `errors`
 // gets one line saying what, and the outcome is could_not_run.
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-                           std::size_t page_limit = MemoryPage::kLimit);
+                           std::size_t page_limit = MemoryPage::kLimit,
+                           const SiteRoot& root = SiteRoot{});
 
 }  // namespace vuq

@@ -1,12 +1,14 @@
 #include "checker/cli.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checker/check_run.h"
 #include "checker/findings.h"
+#include "checker/page_links.h"
 #include "converter/run_driver.h"
 #include "io/file_system.h"
 #include "io/standard_output.h"
@@ -20,7 +22,7 @@ namespace vuq {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vuq2html-check [--make-deps] SOURCE...\n"
+    "usage: vuq2html-check [--make-deps] [--root=DIR | --no-root] SOURCE...\n"
     "       vuq2html-check --help | --version\n";
 
 std::string help_text() {
@@ -33,6 +35,9 @@ std::string help_text() {
       "\n"
       "  --make-deps     print a make rule for each page instead: the page, its source and\n"
       "                  the files it imports\n"
+      "  --root=DIR      look up root-relative URLs (/img/a.png) in DIR, the folder the web\n"
+      "                  server serves as its root; by default the current folder\n"
+      "  --no-root       pass over root-relative URLs\n"
       "  --help, -h, /?  show this text\n"
       "  --version       show the version\n"
       "  --              every argument after it is a source\n"
@@ -74,10 +79,27 @@ int show(ByteSink& console, const std::string& text, bool output_closed) {
   return static_cast<int>(CheckOutcome::could_not_run);
 }
 
+// The root that root-relative URLs are looked up in, from --root (unchecked: --no-root); none,
+// after a line on standard error, when it names no folder.
+std::optional<SiteRoot> site_root_of(bool checked, const std::string& name, FileSystem& files) {
+  if (!checked) {
+    SiteRoot unchecked;
+    unchecked.checked = false;
+    return unchecked;
+  }
+  if (name.empty() || files.kind_of_path(name, true) != PathKind::directory) {
+    write_error("vuq2html-check: the root '" + name + "' is no folder (--root=DIR)\n");
+    return std::nullopt;
+  }
+  return site_root_at(name, files.path_rules());
+}
+
 int check_command_line(int argc, const char* const* argv, bool output_closed) {
   StandardOutput console;
   CheckMode mode = CheckMode::findings;
   std::vector<const char*> sources;
+  bool root_checked = true;
+  std::string root_folder = ".";
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -95,6 +117,11 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
       return show(console, "vuq2html-check " VUQ_VERSION "\n", output_closed);
     } else if (argument == "--make-deps") {
       mode = CheckMode::make_rules;
+    } else if (argument.substr(0, 7) == "--root=") {
+      root_checked = true;
+      root_folder = argument.substr(7);
+    } else if (argument == "--no-root") {
+      root_checked = false;
     } else {
       write_error("vuq2html-check: unknown option " + std::string(argument) + " (try --help)\n");
       return static_cast<int>(CheckOutcome::could_not_run);
@@ -106,11 +133,13 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
   }
   if (output_closed) return output_closed_error();
   SystemFileSystem files;
+  const std::optional<SiteRoot> root = site_root_of(root_checked, root_folder, files);
+  if (!root) return static_cast<int>(CheckOutcome::could_not_run);
   FilesNotToRead not_to_read;
   note_standard_files(files, not_to_read);
   StandardError errors;
-  return static_cast<int>(
-      check_sources({sources.data(), sources.size()}, mode, files, not_to_read, console, errors));
+  return static_cast<int>(check_sources({sources.data(), sources.size()}, mode, files, not_to_read,
+                                        console, errors, MemoryPage::kLimit, *root));
 }
 
 }  // namespace

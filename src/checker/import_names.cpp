@@ -14,84 +14,10 @@ std::optional<std::string> ImportNames::spelling_on_disk(std::string_view name) 
   const std::string key(name);
   auto known = spellings_.find(key);
   if (known != spellings_.end()) return known->second;
-  std::optional<std::string> spelling = find_spelling_on_disk(name);
+  std::optional<std::string> spelling =
+      listings_.look_up(".", name, disk_.path_rules().separators).other_case;
   spellings_.emplace(key, spelling);
   return spelling;
-}
-
-ImportNames::Listing* ImportNames::listing_of(const std::string& folder) {
-  auto known = listings_.find(folder);
-  if (known == listings_.end()) {
-    Listing listing;
-    const bool listed = disk_.list_folder(
-        folder, [&](std::string_view entry) { listing.names.emplace_back(entry); });
-    std::sort(listing.names.begin(), listing.names.end());
-    known = listings_
-                .emplace(folder, listed ? std::optional<Listing>(std::move(listing)) : std::nullopt)
-                .first;
-  }
-  return known->second ? &*known->second : nullptr;
-}
-
-namespace {
-
-std::string lower_case(std::string_view name) {
-  std::string lower(name);
-  for (char& byte : lower) byte = ascii_lower(byte);
-  return lower;
-}
-
-// The name the listing holds in another case, the first in byte order; none when it holds none.
-std::optional<std::string> other_case(std::vector<std::pair<std::string, std::string>>& by_lower,
-                                      const std::vector<std::string>& names,
-                                      std::string_view part) {
-  if (by_lower.empty()) {
-    by_lower.reserve(names.size());
-    for (const std::string& name : names) by_lower.emplace_back(lower_case(name), name);
-    std::stable_sort(by_lower.begin(), by_lower.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
-  const std::string lower = lower_case(part);
-  const auto found = std::lower_bound(by_lower.begin(), by_lower.end(), lower,
-                                      [](const std::pair<std::string, std::string>& entry,
-                                         const std::string& key) { return entry.first < key; });
-  if (found == by_lower.end() || found->first != lower) return std::nullopt;
-  return found->second;
-}
-
-}  // namespace
-
-std::optional<std::string> ImportNames::find_spelling_on_disk(std::string_view name) {
-  std::string folder = ".";
-  std::string spelled;
-  bool differs = false;
-  bool lost = false;
-  bool first = true;
-  for_each_path_part(name, disk_.path_rules().separators, [&](std::string_view part) {
-    if (lost) return;
-    if (!first) spelled.push_back('/');
-    first = false;
-    if (part.empty() || part == "." || part == "..") {
-      spelled.append(part);
-      folder = joined_path(folder, part);
-      return;
-    }
-    Listing* listing = listing_of(folder);
-    std::string match(part);
-    if (listing == nullptr) {
-      lost = true;
-    } else if (!std::binary_search(listing->names.begin(), listing->names.end(), match)) {
-      const std::optional<std::string> found =
-          other_case(listing->by_lower_case, listing->names, part);
-      lost = !found;
-      if (found) match = *found;
-      differs = true;
-    }
-    spelled += match;
-    folder = joined_path(folder, match);
-  });
-  if (lost || !differs) return std::nullopt;
-  return spelled;
 }
 
 void ImportNames::check(std::string_view name, const LinePlace& place, std::size_t column,
@@ -114,7 +40,11 @@ void ImportNames::check(std::string_view name, const LinePlace& place, std::size
     std::replace(forward.begin(), forward.end(), '\\', '/');
     Finding finding = at(Check::import_portability, column + backslash,
                          "a backslash separates folders on Windows only");
-    finding.notes.push_back("write '" + forward + "', which works everywhere");
+    // Where Windows finds the file in another letter case, the name the disk has is the one
+    // that works on every system.
+    const PathOnDisk on_disk = listings_.look_up(".", forward, "/");
+    finding.notes.push_back("write '" + on_disk.other_case.value_or(forward) +
+                            "', which works everywhere");
     findings.push_back(std::move(finding));
   } else if (read) {
     if (std::optional<std::string> spelling = spelling_on_disk(name)) {

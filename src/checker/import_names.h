@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/findings.h"
+#include "checker/folder_listings.h"
 #include "checker/line_checks.h"
 #include "io/file_system.h"
 
@@ -20,7 +21,10 @@ namespace vuq {
 // from one large folder.
 class ImportNames {
  public:
-  explicit ImportNames(FileSystem& disk) : disk_(disk) {}
+  explicit ImportNames(FileSystem& disk) : disk_(disk), listings_(disk) {}
+
+  // The listings it looks for spellings in, shared with every check that asks what is there.
+  FolderListings& listings() { return listings_; }
 
   // The name as the disk spells it, when it is there only in another letter case.
   std::optional<std::string> spelling_on_disk(std::string_view name);
@@ -30,18 +34,9 @@ class ImportNames {
              std::vector<Finding>& findings);
 
  private:
-  struct Listing {
-    std::vector<std::string> names;  // sorted
-    // Each name in lower case with the name it stands for, sorted; made only when a name is
-    // first looked for in another case, since most imports are spelt as on the disk.
-    std::vector<std::pair<std::string, std::string>> by_lower_case;
-  };
-  Listing* listing_of(const std::string& folder);
-  std::optional<std::string> find_spelling_on_disk(std::string_view name);
-
   FileSystem& disk_;
+  FolderListings listings_;
   std::map<std::string, std::optional<std::string>> spellings_;  // by import name
-  std::map<std::string, std::optional<Listing>> listings_;       // by folder
 };
 
 }  // namespace vuq

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "checker/html_attributes.h"
+#include "checker/page_names.h"
 #include "converter/output_placement.h"
 #include "io/path_parts.h"
 
@@ -26,19 +28,25 @@ bool RunPages::contains(std::string_view page) const {
   return std::binary_search(hashes_.begin(), hashes_.end(), hash_of(page));
 }
 
-bool LocalFiles::exists(const std::string& path) {
-  auto known = known_.find(path);
-  if (known != known_.end()) return known->second;
+bool LocalFiles::exists(const std::string& path, const std::string& start) {
   // The output folder is made by the run that makes its pages.
-  bool there = pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/";
-  if (!there) {
-    const bool folder = !path.empty() && path.back() == '/';
-    const PathKind kind = files_.kind_of_path(path.empty() ? "." : path, true);
-    there = folder ? kind == PathKind::directory : kind != PathKind::missing;
+  if (start == "." && (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/")) {
+    return true;
   }
-  if (known_.size() >= kMostKnown) known_.clear();
-  known_.emplace(path, there);
-  return there;
+  return listings_.look_up(start, path, "/").exact;
+}
+
+SiteRoot site_root_at(std::string_view folder, const PathRules& rules) {
+  SiteRoot root;
+  if (is_absolute(folder, rules)) {
+    root.start = std::string(folder);
+    root.shown_prefix = joined_path(folder, "");
+    return root;
+  }
+  const NormalPath normal = normalize_path(folder, rules.separators);
+  for (std::size_t climb = 0; climb < normal.climbs; ++climb) root.prefix += "../";
+  if (!normal.path.empty()) root.prefix += normal.path + "/";
+  return root;
 }
 
 namespace {
@@ -99,14 +107,18 @@ bool has_scheme(std::string_view url) {
 
 }  // namespace
 
-bool local_path_of(std::string_view url, std::string& path) {
+namespace {
+
+std::string_view trimmed_url(std::string_view url) {
   while (!url.empty() && is_url_blank(url.front())) url.remove_prefix(1);
   while (!url.empty() && is_url_blank(url.back())) url.remove_suffix(1);
-  url = url.substr(0, url.find_first_of("?#"));
-  if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  return url.substr(0, url.find_first_of("?#"));
+}
+
+void decode_percents(std::string_view url, std::string& path) {
   if (url.find('%') == std::string_view::npos) {
     path.assign(url);
-    return true;
+    return;
   }
   path.clear();
   for (std::size_t at = 0; at < url.size(); ++at) {
@@ -118,6 +130,22 @@ bool local_path_of(std::string_view url, std::string& path) {
       path.push_back(url[at]);
     }
   }
+}
+
+}  // namespace
+
+bool local_path_of(std::string_view url, std::string& path) {
+  url = trimmed_url(url);
+  if (url.empty() || url.front() == '/' || url.front() == '\\' || has_scheme(url)) return false;
+  decode_percents(url, path);
+  return true;
+}
+
+bool root_path_of(std::string_view url, std::string& path) {
+  url = trimmed_url(url);
+  // A browser reads a backslash in a URL as a slash: "/\\host" names another host too.
+  if (url.size() < 2 || url.front() != '/' || url[1] == '/' || url[1] == '\\') return false;
+  decode_percents(url.substr(1), path);
   return true;
 }
 
@@ -153,14 +181,15 @@ void add_srcset(std::string_view value, std::size_t offset, std::vector<PageUrl>
 
 struct PageUrls {
   std::vector<PageUrl> urls;
-  std::optional<std::string> base;  // the first <base href>
+  std::optional<PageUrl> base;  // the first <base href>
 };
 
 PageUrls urls_of(std::string_view html) {
   PageUrls found;
   for_each_start_tag_attribute(html, [&](const HtmlAttribute& attribute) {
     if (attribute.element == "base" && attribute.name == "href") {
-      if (!found.base) found.base = std::string(attribute.value);
+      if (!found.base)
+        found.base = PageUrl{std::string(attribute.value), attribute.value_offset, true};
     } else if (attribute.name == "srcset") {
       add_srcset(attribute.value, attribute.value_offset, found.urls);
     } else if (names_a_url(attribute.element, attribute.name)) {
@@ -287,11 +316,44 @@ class MissingNames {
   std::size_t unnamed_ = 0;
 };
 
+// Where a URL of the page leads on the disk.
+struct UrlTarget {
+  std::string start = ".";  // the folder `path` is below
+  std::string path;
+  std::string shown;  // as a finding names it: from the site folder, or from an absolute root
+  bool root_relative = false;
+  bool above_root = false;  // a "/.." above the root, where no file is
+};
+
+// False for a URL that the disk cannot answer for.
+bool target_of(std::string_view url, std::string_view folder, const SiteRoot& root,
+               UrlTarget& target) {
+  std::string path;
+  if (local_path_of(url, path)) {
+    target.path = resolve_relative(folder, path);
+    target.shown = target.path;
+    return true;
+  }
+  if (!root.checked || !root_path_of(url, path)) return false;
+  target.root_relative = true;
+  const bool is_folder = path.back() == '/';
+  const NormalPath normal = normalize_path(path, "/");
+  target.above_root = normal.climbs > 0;
+  target.start = root.start;
+  target.path = root.prefix;
+  for (std::size_t climb = 0; climb < normal.climbs; ++climb) target.path += "../";
+  target.path += normal.path;
+  if (is_folder && !normal.path.empty()) target.path.push_back('/');
+  if (target.path.empty()) target.path = "./";
+  target.shown = root.shown_prefix + target.path;
+  return true;
+}
+
 struct Missing {
   std::size_t count = 0;
   std::size_t total = 0;
   std::string first_url;
-  std::string first_path;
+  UrlTarget first;
   std::size_t first_offset = 0;
   bool first_is_link = false;
   MissingNames names;     // of a photo directive
@@ -303,7 +365,19 @@ std::string photo_missing_message(const Missing& missing) {
   return std::to_string(missing.count) + " of the " + std::to_string(missing.total) +
          " files this directive points at " + (one ? "is" : "are") +
          " not there: " + missing.names.text() + "; " + (one ? "it" : "the first") + " would be " +
-         missing.first_path;
+         missing.first.shown;
+}
+
+std::string missing_url_message(const Missing& missing, std::string_view folder) {
+  const std::string from = missing.first.root_relative ? "the root" : std::string(folder);
+  return "'" + missing.first_url + "' is not there: from " + from + " it would be " +
+         missing.first.shown + (missing.first.above_root ? ", above the root" : "");
+}
+
+// The column of a copied line's byte at `offset` in the page, in the line it was copied from.
+std::size_t column_of(const TracedPage& page, const LineOrigin& origin, std::size_t offset) {
+  const MemoryPage& text = *page.page;
+  return offset - text.line_start(text.line_at(offset)) + origin.shift + 1;
 }
 
 void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const Missing& missing,
@@ -315,7 +389,7 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
           path + '\n' + std::to_string(origin.line) + '\n' +
           std::to_string(missing.first_offset -
                          page.page->line_start(page.page->line_at(missing.first_offset))) +
-          '\n' + missing.first_path + '\n' + page.folder)) {
+          '\n' + missing.first.shown + '\n' + page.folder)) {
     return;
   }
   Finding finding;
@@ -326,22 +400,132 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
     finding.column = missing.first_is_link ? origin.link_column : origin.image_column;
     finding.message = photo_missing_message(missing);
   } else {
-    const MemoryPage& text = *page.page;
-    finding.column = missing.first_offset - text.line_start(text.line_at(missing.first_offset)) +
-                     origin.shift + 1;
-    finding.message = "'" + missing.first_url + "' is not there: from " + std::string(folder) +
-                      " it would be " + missing.first_path;
+    finding.column = column_of(page, origin, missing.first_offset);
+    finding.message = missing_url_message(missing, folder);
   }
-  if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
-    finding.notes.push_back("'" + *fix +
-                            "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+  if (!missing.first.root_relative) {
+    if (const std::optional<std::string> fix = nearby_fix(missing.first_url, folder, checks)) {
+      finding.notes.push_back(
+          "'" + *fix + "' is there: " + depth_advice(page.folder, leading_parent_steps(*fix)));
+    }
+  } else if (checks.root.start == "." && checks.root.prefix.empty() && !missing.first.above_root) {
+    // Many sites are served with their output folder as the web server's root.
+    const std::string in_output = std::string(kOutputDirectoryName) + "/" + missing.first.path;
+    if (checks.files.exists(in_output)) {
+      finding.notes.push_back(
+          "'" + in_output + "' is there: where the web server serves " +
+          std::string(kOutputDirectoryName) +
+          "/ as its root, check with --root=" + std::string(kOutputDirectoryName));
+    }
   }
   if (const std::optional<std::string> spelling =
-          checks.spellings.spelling_on_disk(missing.first_path)) {
+          checks.listings.look_up(missing.first.start, missing.first.path, "/").other_case) {
+    const std::string shown =
+        missing.first.start == "." ? *spelling : joined_path(missing.first.start, *spelling);
     finding.notes.push_back(
-        "the disk spells it '" + *spelling +
+        "the disk spells it '" + shown +
         "': the URL works only where letter case does not count (Windows, macOS)");
   }
+  findings.push_back(std::move(finding));
+}
+
+// The files that a page's relative URLs name through a relative <base href>: where they are
+// missing, the base is the one line to mend, whichever file each URL stands in.
+class ThroughBase {
+ public:
+  ThroughBase(const PageUrl& base, std::string base_path, std::string folder)
+      : base_(base), base_path_(std::move(base_path)), folder_(std::move(folder)) {}
+
+  // Counts each file once, however many URLs name it.
+  void add(const PageUrl& url, const std::string& path, const std::string& resolved,
+           LocalFiles& files) {
+    if (!named_.insert(resolved).second) return;
+    if (files.exists(resolved)) return;
+    names_.add(url.url);
+    if (missing_paths_.empty()) {
+      first_url_ = url;
+      first_resolved_ = resolved;
+    }
+    if (missing_paths_.size() < kPathsTried) missing_paths_.push_back(path);
+    ++missing_;
+  }
+  void report(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) const;
+
+ private:
+  // The missing paths a base with one "../" more or less is tried on: enough to tell a base
+  // that serves them all from one that serves a few by chance.
+  static constexpr std::size_t kPathsTried = 64;
+  std::string message() const;
+  std::optional<Note> nearby_base_note(const TracedPage& page, LinkChecks& checks) const;
+
+  PageUrl base_;
+  std::string base_path_;
+  std::string folder_;  // where the base sends the relative URLs, from the site folder
+  std::unordered_set<std::string> named_;
+  std::size_t missing_ = 0;
+  MissingNames names_;
+  std::vector<std::string> missing_paths_;
+  PageUrl first_url_;
+  std::string first_resolved_;
+};
+
+std::string ThroughBase::message() const {
+  const bool one = missing_ == 1;
+  const std::string to = folder_ == "./" ? "the site folder" : folder_;
+  return "the base '" + base_.url + "' sends the page's relative URLs to " + to + ", where " +
+         std::to_string(missing_) + " of the " + std::to_string(named_.size()) +
+         " files they name " + (one ? "is" : "are") + " not there: " + names_.text() + "; " +
+         (one ? "it" : "the first") + " would be " + first_resolved_;
+}
+
+// The base with one "../" more or less, when it makes every missing file there, or the first.
+std::optional<Note> ThroughBase::nearby_base_note(const TracedPage& page,
+                                                  LinkChecks& checks) const {
+  std::vector<std::string> tries = {"../" + base_path_};
+  if (base_path_.substr(0, 3) == "../") tries.emplace_back(base_path_.substr(3));
+  for (const std::string& candidate : tries) {
+    const std::string resolved =
+        resolve_relative(page.folder, candidate.empty() ? "./" : candidate);
+    const std::string folder = resolved.substr(0, resolved.rfind('/') + 1);
+    std::size_t there = 0;
+    for (const std::string& path : missing_paths_) {
+      if (!checks.files.exists(resolve_relative(folder, path))) break;
+      ++there;
+    }
+    if (there == 0) continue;
+    const bool all = there == missing_paths_.size() && missing_ <= kPathsTried;
+    const std::string shown = candidate.empty() ? "./" : candidate;
+    return Note("with the base '" + shown + "', " + (all ? "they are" : "the first is") +
+                " there: " + depth_advice(page.folder, leading_parent_steps(shown)));
+  }
+  return std::nullopt;
+}
+
+void ThroughBase::report(const TracedPage& page, LinkChecks& checks,
+                         std::vector<Finding>& findings) const {
+  if (missing_ == 0) return;
+  const MemoryPage& text = *page.page;
+  const LineOrigin& origin = (*page.origins)[text.line_at(base_.offset)];
+  const LineOrigin& url_origin = (*page.origins)[text.line_at(first_url_.offset)];
+  Finding finding;
+  finding.check = Check::missing_file;
+  finding.path = (*page.files)[origin.file];
+  finding.line = origin.line;
+  finding.column = column_of(page, origin, base_.offset);
+  finding.message = message();
+  // A base in a file that many pages import is reported once for the pages that miss alike.
+  if (!checks.reported.first_time(finding.path + '\n' + std::to_string(finding.line) + '\n' +
+                                  std::to_string(finding.column) + '\n' + finding.message)) {
+    return;
+  }
+  if (std::optional<Note> note = nearby_base_note(page, checks)) {
+    finding.notes.push_back(std::move(*note));
+  }
+  const std::size_t url_column =
+      url_origin.generated ? (first_url_.is_link ? url_origin.link_column : url_origin.image_column)
+                           : column_of(page, url_origin, first_url_.offset);
+  finding.notes.emplace_back((*page.files)[url_origin.file], url_origin.line, url_column,
+                             "'" + first_url_.url + "' stands here");
   findings.push_back(std::move(finding));
 }
 
@@ -351,12 +535,14 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
   const MemoryPage& text = *page.page;
   PageUrls found = urls_of(text.text());
   std::string folder = page.folder;
+  std::optional<ThroughBase> through_base;
   if (found.base) {
     std::string base_path;
     // An absolute base sends every relative URL elsewhere, where the disk cannot tell.
-    if (!local_path_of(*found.base, base_path)) return;
+    if (!local_path_of(found.base->url, base_path)) return;
     const std::string resolved = resolve_relative(page.folder, base_path);
     folder = resolved.substr(0, resolved.rfind('/') + 1);
+    through_base.emplace(*found.base, base_path, folder);
   }
   Missing missing;
   const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
@@ -367,32 +553,39 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
     group = nullptr;
     missing = Missing{};
   };
-  std::string path;
+  UrlTarget target;
   for (const PageUrl& url : found.urls) {
     const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
-    if (!local_path_of(url.url, path)) continue;
+    target = UrlTarget{};
+    if (!target_of(url.url, folder, checks.root, target)) continue;
+    if (through_base && !target.root_relative) {
+      std::string path;
+      local_path_of(url.url, path);
+      through_base->add(url, path, target.path, checks.files);
+      continue;
+    }
     const bool same_group = group != nullptr && origin.generated && group->file == origin.file &&
                             group->line == origin.line;
     if (!same_group) flush();
     group = &origin;
-    std::string resolved = resolve_relative(folder, path);
     if (origin.generated) {
       // The link and the picture of a photo are one file when their templates name the same.
-      if (resolved == missing.last_path) continue;
-      missing.last_path = resolved;
+      if (target.shown == missing.last_path) continue;
+      missing.last_path = target.shown;
     }
     ++missing.total;
-    if (checks.files.exists(resolved)) continue;
+    if (!target.above_root && checks.files.exists(target.path, target.start)) continue;
     if (origin.generated) missing.names.add(url.url);
     if (missing.count++ == 0) {
       missing.first_url = url.url;
-      missing.first_path = std::move(resolved);
+      missing.first = std::move(target);
       missing.first_offset = url.offset;
       missing.first_is_link = url.is_link;
     }
     if (!origin.generated) flush();
   }
   flush();
+  if (through_base) through_base->report(page, checks, findings);
 }
 
 }  // namespace vuq

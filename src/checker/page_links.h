@@ -12,7 +12,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
-#include "checker/import_names.h"
+#include "checker/folder_listings.h"
 #include "io/file_system.h"
 
 namespace vuq {
@@ -52,20 +52,21 @@ class RunPages {
   std::vector<std::uint64_t> hashes_;
 };
 
-// Whether the files that pages point at are there. A page that the run makes counts as there.
-// The answers are kept for the pages that follow, up to a bound, past which they are asked of
-// the disk again: a site's pictures are many, and each page names its own.
+// Whether the files that pages point at are there, spelt byte for byte as a web server that
+// counts letter case takes them, on every system. A page that the run makes counts as there.
+// The disk is asked through the listings of its folders, each read once, since a site's
+// pictures are many and each page names its own.
 class LocalFiles {
  public:
-  LocalFiles(FileSystem& files, const RunPages& pages) : files_(files), pages_(pages) {}
-  // `path` from the site folder, "." and ".." applied; a folder when it ends with "/".
-  bool exists(const std::string& path);
+  LocalFiles(FolderListings& listings, const RunPages& pages)
+      : listings_(listings), pages_(pages) {}
+  // `path` from the site folder, "." and ".." applied; a folder when it ends with "/". Or from
+  // `start`, a folder taken as it stands, which the run makes no page in.
+  bool exists(const std::string& path, const std::string& start = ".");
 
  private:
-  static constexpr std::size_t kMostKnown = 4096;
-  FileSystem& files_;
+  FolderListings& listings_;
   const RunPages& pages_;
-  std::map<std::string, bool> known_;
 };
 
 // The fixes found for missing URLs, by the folder they are resolved from and the URL: the pages
@@ -87,16 +88,30 @@ class NearbyFixes {
   std::map<std::string, std::optional<std::string>> fixes_;
 };
 
+// The folder that root-relative URLs ("/img/a.png") are resolved from, as a web server's root.
+struct SiteRoot {
+  bool checked = true;
+  std::string start = ".";  // the folder a path below the root is looked up from
+  // What comes before a path below the root: for a root named relative to the site folder, its
+  // path from there ("", "www/", "../www/"), so that a path is named from the site folder as
+  // every other; for an absolute root, nothing (the start is the root).
+  std::string prefix;
+  std::string shown_prefix;  // how the finding names the root before a path: "", "/srv/www/"
+};
+
+// The site root at `folder`, named from the site folder or absolute.
+SiteRoot site_root_at(std::string_view folder, const PathRules& rules);
+
 // What the link checks of a run keep from page to page.
 struct LinkChecks {
-  LinkChecks(FileSystem& disk, const RunPages& pages, ImportNames& names)
-      : files(disk, pages), spellings(names) {}
+  LinkChecks(const RunPages& pages, FolderListings& folders, SiteRoot site_root = {})
+      : files(folders, pages), listings(folders), root(std::move(site_root)) {}
 
   LocalFiles files;
   NearbyFixes fixes;
-  // Shared with the imports' checks, so that a folder is listed once a run: a missing file's
-  // path, from the site folder, as the disk spells it in another letter case.
-  ImportNames& spellings;
+  // Shared with the imports' checks, so that a folder is listed once a run.
+  FolderListings& listings;
+  SiteRoot root;
   // A line of an imported file is the same in every page that imports it: its finding, once
   // made for the pages of one folder, is not made again.
   ShownOnce reported;
@@ -109,9 +124,14 @@ std::string resolve_relative(std::string_view folder, std::string_view url);
 // The URL's path for the disk: none for an absolute URL (a scheme, "//", or "/"), a fragment
 // alone or an empty one; a query and a fragment cut off and %XX decoded.
 bool local_path_of(std::string_view url, std::string& path);
+// The same for a root-relative URL ("/img/a.png"), its path without the first "/"; none for any
+// other, a URL for another host ("//cdn.example.org/a.js") too.
+bool root_path_of(std::string_view url, std::string& path);
 
 // Every local URL of the page checked against the disk: the links and pictures of a photo
-// directive as one finding for its line, the others one finding each.
+// directive as one finding for its line, the others one finding each; but the relative URLs
+// resolved through a relative <base href> as one finding at the base, which is what sends them
+// astray when their files are missing.
 void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings);
 
 }  // namespace vuq

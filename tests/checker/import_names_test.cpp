@@ -58,6 +58,34 @@ TEST(ImportNames, FindsWhatTheNameOfAReadImportTells) {
   }
 }
 
+// The name suggested for a backslash works on every system: the disk's spelling where the
+// file is there in another letter case.
+TEST(ImportNames, SuggestsForABackslashTheNameThatExists) {
+  struct Case {
+    const char* name;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"parts\\footer.inc", "write 'parts/footer.inc', which works everywhere"},
+      {"parts\\Footer.inc", "write 'parts/footer.inc', which works everywhere"},
+      {"Parts\\FOOTER.INC", "write 'parts/footer.inc', which works everywhere"},
+      {"parts\\gone.inc", "write 'parts/gone.inc', which works everywhere"},
+  };
+  testing::MemoryFileSystem disk;
+  disk.rules = {"/", false};
+  disk.add_file("parts/footer.inc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportNames names(disk);
+    std::vector<Finding> findings;
+    names.check(c.name, {"a.txt", 1}, 12, false, findings);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].column, 17u);
+    ASSERT_EQ(findings[0].notes.size(), 1u);
+    EXPECT_EQ(findings[0].notes[0].text, c.note);
+  }
+}
+
 TEST(ImportNames, OnWindowsADeviceIsNamedAsOne) {
   testing::MemoryFileSystem disk;
   disk.rules = {"/\\", true};

@@ -62,6 +62,57 @@ TEST(LocalPathOf, KeepsOnlyWhatTheDiskCanAnswer) {
   }
 }
 
+TEST(RootPathOf, KeepsOnlyUrlsFromTheRootOfThisHost) {
+  struct Case {
+    const char* url;
+    bool from_root;
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"/img/a.png", true, "img/a.png"},
+      {" /my%20alps/a.png?v=2#top ", true, "my alps/a.png"},
+      {"/HTML/", true, "HTML/"},
+      {"/../up.png", true, "../up.png"},
+      {"//cdn.example.org/a.js", false, ""},
+      {"/\\cdn.example.org/a.js", false, ""},
+      {"/", false, ""},
+      {"img/a.png", false, ""},
+      {"https://example.org/a.png", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string path;
+    EXPECT_EQ(root_path_of(c.url, path), c.from_root);
+    if (c.from_root) {
+      EXPECT_EQ(path, c.path);
+    }
+  }
+}
+
+TEST(SiteRootAt, NamesPathsBelowTheRootFromTheSiteFolder) {
+  struct Case {
+    const char* folder;
+    const char* start;
+    const char* prefix;
+    const char* shown_prefix;
+  };
+  const std::vector<Case> cases = {
+      {".", ".", "", ""},
+      {"www", ".", "www/", ""},
+      {"./www//pub/", ".", "www/pub/", ""},
+      {"../public", ".", "../public/", ""},
+      {"/srv/www", "/srv/www", "", "/srv/www/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const SiteRoot root = site_root_at(c.folder, {"/", false});
+    EXPECT_TRUE(root.checked);
+    EXPECT_EQ(root.start, c.start);
+    EXPECT_EQ(root.prefix, c.prefix);
+    EXPECT_EQ(root.shown_prefix, c.shown_prefix);
+  }
+}
+
 class PageLinks : public ::testing::Test {
  protected:
   // Each line of the page with its origin.
@@ -70,14 +121,15 @@ class PageLinks : public ::testing::Test {
     origins.push_back(origin);
   }
   std::vector<Finding> check(const std::string& folder = "HTML/") {
-    ImportNames spellings(disk);
-    LinkChecks checks(disk, pages, spellings);
+    FolderListings listings(disk);
+    LinkChecks checks(pages, listings, root);
     std::vector<Finding> findings;
     check_page_links({&page, &origins, &files, folder}, checks, findings);
     return findings;
   }
 
   testing::MemoryFileSystem disk;
+  SiteRoot root;
   RunPages pages = [] {
     RunPages made;
     made.add("HTML/other.html");
@@ -178,30 +230,51 @@ TEST_F(PageLinks, NamesAPhotoDirectivesMissingFilesAsRuns) {
   }
 }
 
-// A file there in another letter case is missing where case counts, as on a web server; the
-// finding says how the disk spells it.
+// A file there in another letter case is missing where case counts, as on a web server, on
+// every system: a disk that ignores case, as Windows's does, still breaks the site once it is
+// served from one that does not. The finding says how the disk spells it.
 TEST_F(PageLinks, NotesTheSpellingOnDiskOfAFileInAnotherCase) {
-  disk.rules = {"/", false};
-  disk.add_file("img/me.jpg");
-  disk.add_file("img/2.JPG");
-  add("<img src=\"../img/Me.jpg\"> <img src=\"../IMG/me.jpg\"> <img src=\"../img/gone.jpg\">",
-      {0, 1});
-  const LineOrigin directive{0, 2, true, 15, 30};
-  add("<a href=\"../img/2.jpg\">", directive);
-  add("<img src=\"../img/2.jpg\">", directive);
-  const std::vector<Finding> findings = check();
-  ASSERT_EQ(findings.size(), 4U);
-  const std::vector<const char*> spellings = {"img/me.jpg", "img/me.jpg", nullptr, "img/2.JPG"};
-  for (std::size_t at = 0; at < findings.size(); ++at) {
-    SCOPED_TRACE(findings[at].message);
-    if (spellings[at] == nullptr) {
-      EXPECT_TRUE(findings[at].notes.empty());
-      continue;
+  struct Case {
+    const char* name;
+    PathRules rules;
+    bool disk_ignores_case;
+  };
+  const std::vector<Case> cases = {
+      {"a disk that counts case", {"/", false}, false},
+      {"a disk that ignores case", {"/\\", true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk = testing::MemoryFileSystem();
+    page.clear();
+    origins.clear();
+    disk.rules = c.rules;
+    disk.add_file("img/me.jpg");
+    disk.add_file("img/2.JPG");
+    if (c.disk_ignores_case) {
+      for (const char* name : {"img/Me.jpg", "IMG/me.jpg", "img/2.jpg"}) {
+        disk.add_alias(name, name[4] == '2' ? "img/2.JPG" : "img/me.jpg");
+      }
     }
-    ASSERT_EQ(findings[at].notes.size(), 1U);
-    EXPECT_EQ(findings[at].notes[0].text, std::string("the disk spells it '") + spellings[at] +
-                                              "': the URL works only where letter case does not "
-                                              "count (Windows, macOS)");
+    add("<img src=\"../img/Me.jpg\"> <img src=\"../IMG/me.jpg\"> <img src=\"../img/gone.jpg\">",
+        {0, 1});
+    const LineOrigin directive{0, 2, true, 15, 30};
+    add("<a href=\"../img/2.jpg\">", directive);
+    add("<img src=\"../img/2.jpg\">", directive);
+    const std::vector<Finding> findings = check();
+    ASSERT_EQ(findings.size(), 4U);
+    const std::vector<const char*> spellings = {"img/me.jpg", "img/me.jpg", nullptr, "img/2.JPG"};
+    for (std::size_t at = 0; at < findings.size(); ++at) {
+      SCOPED_TRACE(findings[at].message);
+      if (spellings[at] == nullptr) {
+        EXPECT_TRUE(findings[at].notes.empty());
+        continue;
+      }
+      ASSERT_EQ(findings[at].notes.size(), 1U);
+      EXPECT_EQ(findings[at].notes[0].text, std::string("the disk spells it '") + spellings[at] +
+                                                "': the URL works only where letter case does "
+                                                "not count (Windows, macOS)");
+    }
   }
 }
 
@@ -228,17 +301,131 @@ TEST_F(PageLinks, ANameEndingWithASlashIsThereOnlyAsAFolder) {
   EXPECT_NE(findings[0].message.find("'../img/a.png/'"), std::string::npos);
 }
 
-TEST_F(PageLinks, HonoursTheBaseAndPassesOverAnAbsoluteOne) {
-  disk.add_file("img/a.png");
-  add("<base href=\"../\"><img src=\"img/a.png\"><img src=\"img/b.png\">", {0, 1});
-  const std::vector<Finding> findings = check();
-  ASSERT_EQ(findings.size(), 1U);
-  EXPECT_NE(findings[0].message.find("img/b.png"), std::string::npos);
+// Where a relative base sends the page's relative URLs to a folder that lacks their files, the
+// base is the mistake: one finding at its value, wherever it stands, with the first URL's place
+// as a note.
+TEST_F(PageLinks, ReportsMissingFilesThroughARelativeBaseAtTheBase) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* base;
+    LineOrigin base_origin;
+    std::vector<std::string> findings;  // each finding's place and message, then its notes
+  };
+  const std::vector<Case> cases = {
+      {"all there", "HTML/", "../", {0, 1}, {}},
+      {"one missing",
+       "HTML/",
+       "../",
+       {0, 1},
+       {"a.txt:1:13: the base '../' sends the page's relative URLs to the site folder, where 1 of "
+        "the 3 files "
+        "they name is not there: 'img/gone.png'; it would be img/gone.png",
+        "parts/head.inc:7:57: 'img/gone.png' stands here"}},
+      {"one level short, in an imported file",
+       "HTML/trips/",
+       "../",
+       {1, 4, false, 0, 0, 2},
+       {"parts/head.inc:4:15: the base '../' sends the page's relative URLs to HTML/, where 3 of "
+        "the 3 files they name are not there: 'style.css', 'img/a.png', 'img/gone.png'; the "
+        "first would be HTML/style.css",
+        "with the base '../../', the first is there: one level down from the site folder this "
+        "needs ../../",
+        "parts/head.inc:7:13: 'style.css' stands here"}},
+      {"one level too many",
+       "HTML/",
+       "../../",
+       {0, 1},
+       {"a.txt:1:13: the base '../../' sends the page's relative URLs to ../, where 3 of the 3 "
+        "files they name are not there: 'style.css', 'img/a.png', 'img/gone.png'; the first "
+        "would be ../style.css",
+        "with the base '../', the first is there: from a page at the top of HTML/ this needs ../",
+        "parts/head.inc:7:13: 'style.css' stands here"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk = testing::MemoryFileSystem();
+    page.clear();
+    origins.clear();
+    disk.add_file("style.css");
+    disk.add_file("img/a.png");
+    if (std::string(c.name) == "all there") disk.add_file("img/gone.png");
+    add("<base href=\"" + std::string(c.base) + "\">", c.base_origin);
+    add("<link href=\"style.css\"> <img src=\"img/a.png\"> <img src=\"img/gone.png\">", {1, 7});
+    add("<img src=\"img/a.png\"> <img src=\"/img/a.png\">", {0, 2});
+    std::vector<std::string> texts;
+    for (const Finding& finding : check(c.folder)) {
+      texts.push_back(finding.path + ":" + std::to_string(finding.line) + ":" +
+                      std::to_string(finding.column) + ": " + finding.message);
+      for (const Note& note : finding.notes) {
+        texts.push_back(note.has_own_place() ? note.path + ":" + std::to_string(note.line) + ":" +
+                                                   std::to_string(note.column) + ": " + note.text
+                                             : note.text);
+      }
+    }
+    EXPECT_EQ(texts, c.findings);
+  }
+}
 
-  page.clear();
-  origins.clear();
-  add("<base href=\"https://example.org/\"><img src=\"img/b.png\">", {0, 1});
+TEST_F(PageLinks, PassesOverTheUrlsOfAPageWithAnAbsoluteBase) {
+  add("<base href=\"https://example.org/\"><img src=\"img/b.png\"><img src=\"/b.png\">", {0, 1});
   EXPECT_TRUE(check().empty());
+}
+
+// A root-relative URL is looked up in the root, whatever the page's folder and base; a page the
+// run makes counts as there when the root holds the output folder.
+TEST_F(PageLinks, LooksUpRootRelativeUrlsInTheRoot) {
+  struct Case {
+    const char* name;
+    SiteRoot root;
+    const char* url;
+    std::vector<std::string> findings;  // each message, then its notes
+  };
+  const SiteRoot site;
+  const SiteRoot www = site_root_at("www", {"/", false});
+  SiteRoot none;
+  none.checked = false;
+  const std::vector<Case> cases = {
+      {"there", site, "/img/a.png", {}},
+      {"a page the run makes", site, "/HTML/other.html", {}},
+      {"a folder", site, "/img/", {}},
+      {"missing",
+       site,
+       "/img/gone.png",
+       {"'/img/gone.png' is not there: from the root it would be img/gone.png"}},
+      {"there only below the output folder",
+       site,
+       "/style.css",
+       {"'/style.css' is not there: from the root it would be style.css",
+        "'HTML/style.css' is there: where the web server serves HTML/ as its root, check with "
+        "--root=HTML"}},
+      {"above the root",
+       site,
+       "/../img/a.png",
+       {"'/../img/a.png' is not there: from the root it would be ../img/a.png, above the root"}},
+      {"another root", www, "/b.png", {}},
+      {"missing in another root",
+       www,
+       "/img/a.png",
+       {"'/img/a.png' is not there: from the root it would be www/img/a.png"}},
+      {"not checked", none, "/img/gone.png", {}},
+  };
+  disk.add_file("img/a.png");
+  disk.add_file("HTML/style.css");
+  disk.add_file("www/b.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.clear();
+    origins.clear();
+    root = c.root;
+    add("<base href=\"trips/\"><img src=\"" + std::string(c.url) + "\">", {0, 1});
+    std::vector<std::string> texts;
+    for (const Finding& finding : check("HTML/trips/")) {
+      texts.push_back(finding.message);
+      for (const Note& note : finding.notes) texts.push_back(note.text);
+    }
+    EXPECT_EQ(texts, c.findings);
+  }
 }
 
 TEST_F(PageLinks, TheOutputFolderCountsAsThereBeforeTheRunMakesIt) {

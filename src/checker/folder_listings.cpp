@@ -1,0 +1,142 @@
+#include "checker/folder_listings.h"
+
+#include <algorithm>
+
+#include "io/path_parts.h"
+
+namespace vuq {
+
+void FolderListing::add(std::string_view name) {
+  starts_.push_back(bytes_.size());
+  bytes_.append(name);
+  bytes_.push_back('\0');
+}
+
+void FolderListing::sort() {
+  std::sort(starts_.begin(), starts_.end(),
+            [&](std::size_t a, std::size_t b) { return name_at(a) < name_at(b); });
+}
+
+bool FolderListing::holds(std::string_view name) const {
+  const auto found = std::lower_bound(
+      starts_.begin(), starts_.end(), name,
+      [&](std::size_t start, std::string_view key) { return name_at(start) < key; });
+  return found != starts_.end() && name_at(*found) == name;
+}
+
+namespace {
+
+// Whether `a` comes before `b` with the letters A to Z taken as a to z.
+bool before_ignoring_case(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return ascii_lower(x) < ascii_lower(y);
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> FolderListing::other_case(std::string_view name) {
+  if (by_lower_case_.empty()) {
+    // Stable, so that of names alike but for case the first in byte order comes first.
+    by_lower_case_ = starts_;
+    std::stable_sort(
+        by_lower_case_.begin(), by_lower_case_.end(),
+        [&](std::size_t a, std::size_t b) { return before_ignoring_case(name_at(a), name_at(b)); });
+  }
+  const auto found = std::lower_bound(by_lower_case_.begin(), by_lower_case_.end(), name,
+                                      [&](std::size_t start, std::string_view key) {
+                                        return before_ignoring_case(name_at(start), key);
+                                      });
+  if (found == by_lower_case_.end() || !same_ignoring_case(name_at(*found), name)) {
+    return std::nullopt;
+  }
+  return std::string(name_at(*found));
+}
+
+FolderListing* FolderListings::listing_of(const std::string& folder) {
+  auto known = by_folder_.find(folder);
+  if (known != by_folder_.end()) {
+    kept_.splice(kept_.begin(), kept_, known->second);
+  } else {
+    FolderListing listing;
+    const bool listed =
+        disk_.list_folder(folder, [&](std::string_view entry) { listing.add(entry); });
+    Kept kept{folder, std::nullopt};
+    if (listed) {
+      listing.sort();
+      kept.listing.emplace(std::move(listing));
+    }
+    kept_.push_front(std::move(kept));
+    known = by_folder_.emplace(folder, kept_.begin()).first;
+    // A folder that cannot be listed is kept as one name.
+    names_kept_ += listed ? kept_.front().listing->size() : 1;
+    keep_within_bound();
+  }
+  std::optional<FolderListing>& listing = known->second->listing;
+  return listing ? &*listing : nullptr;
+}
+
+// Drops the folders used longest ago; the one used last stays, however large.
+void FolderListings::keep_within_bound() {
+  while (names_kept_ > most_names_ && kept_.size() > 1) {
+    const Kept& oldest = kept_.back();
+    names_kept_ -= oldest.listing ? oldest.listing->size() : 1;
+    by_folder_.erase(oldest.folder);
+    kept_.pop_back();
+  }
+}
+
+PathOnDisk FolderListings::look_up(const std::string& start, std::string_view path,
+                                   std::string_view separators) {
+  std::string folder = start;
+  std::string spelled;
+  bool differs = false;
+  bool lost = false;
+  bool first = true;
+  bool ends_with_separator = false;
+  std::size_t below_start = 0;  // components named after the start, which a ".." takes back
+  for_each_path_part(path, separators, [&](std::string_view part) {
+    if (lost) return;
+    if (!first) spelled.push_back('/');
+    first = false;
+    ends_with_separator = part.empty();
+    if (part.empty() || part == ".") {
+      spelled.append(part);
+      return;
+    }
+    if (part == "..") {
+      spelled.append(part);
+      if (below_start > 0) {
+        --below_start;
+        folder.resize(folder.rfind('/'));
+      } else {
+        folder = joined_path(folder, part);
+      }
+      return;
+    }
+    FolderListing* listing = listing_of(folder);
+    std::string match(part);
+    if (listing == nullptr) {
+      lost = true;
+    } else if (!listing->holds(part)) {
+      const std::size_t size_before = listing->size();
+      const std::optional<std::string> found = listing->other_case(part);
+      names_kept_ += listing->size() - size_before;
+      lost = !found;
+      if (found) match = *found;
+      differs = true;
+    }
+    spelled += match;
+    folder = joined_path(folder, match);
+    ++below_start;
+  });
+  // A name is a folder when it lists, which also makes its names ready for what follows.
+  if (!lost && ends_with_separator && !path.empty()) lost = listing_of(folder) == nullptr;
+  PathOnDisk found;
+  if (lost) return found;
+  found.exact = !differs;
+  if (differs) found.other_case = std::move(spelled);
+  return found;
+}
+
+}  // namespace vuq
