@@ -25,6 +25,7 @@
 #include "checker/output_links.h"
 #include "checker/page_links.h"
 #include "checker/page_names.h"
+#include "checker/silences.h"
 #include "converter/directive_table.h"
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
@@ -85,14 +86,18 @@ class SiteCheck final : private LineWatcher {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
             const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-            std::size_t page_limit)
+            const FindingOptions& options, std::size_t page_limit)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
         not_to_read_(not_to_read),
         out_(out),
         errors_(errors),
-        printer_(out),
+        writer_(
+            make_finding_writer(options.format, options.tool_version,
+                                disk.path_rules().separators.find('\\') != std::string_view::npos)),
+        printer_(out, *writer_),
+        silences_(disk, options.silenced_checks),
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
@@ -130,7 +135,9 @@ class SiteCheck final : private LineWatcher {
   const FilesNotToRead& not_to_read_;
   ByteSink& out_;
   ByteSink& errors_;
+  std::unique_ptr<FindingWriter> writer_;
   FindingPrinter printer_;
+  Silences silences_;
   MemoryPage page_;
   DryRunFileSystem dry_run_;
   RunPages pages_;
@@ -180,7 +187,7 @@ void SiteCheck::flush_findings() {
     if (from_import) {
       imported_.hold(finding);
     } else {
-      printer_.print(finding);
+      printer_.print(finding, silences_.of(finding));
     }
   }
   findings_.clear();
@@ -212,7 +219,9 @@ CheckOutcome SiteCheck::run() {
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output(disk_, findings_);
   flush_findings();
-  for (const Finding& finding : imported_.take_all()) printer_.print(finding);
+  for (const Finding& finding : imported_.take_all()) {
+    printer_.print(finding, silences_.of(finding));
+  }
   printer_.print_summary(sources_.count);
   output_failed_ = output_failed_ || printer_.output_failed();
   return end_with(printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
@@ -529,8 +538,8 @@ CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-                           std::size_t page_limit) {
-  return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit).run();
+                           const FindingOptions& options, std::size_t page_limit) {
+  return SiteCheck(sources, mode, disk, not_to_read, out, errors, options, page_limit).run();
 }
 
 }  // namespace vuq

@@ -38,6 +38,28 @@ TEST_F(CheckRun, ACleanSiteGivesOnlyTheSummaryAndWritesNothing) {
   EXPECT_TRUE(disk.made_directories.empty());
 }
 
+// The silencing itself is FileSilences' and the forms are their writers'; the run asks for the
+// silence of each finding it shows and counts it apart.
+TEST_F(CheckRun, ASilencedFindingIsCountedApartAndLeavesTheSiteClean) {
+  disk.add_file("a.txt",
+                "<!-- vuq2html-check: ignore missing-file -->\n<img src=\"../gone.png\">\n");
+  EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings (1 silenced)\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
+TEST_F(CheckRun, FindingsInTheFormatAsked) {
+  disk.add_file("a.txt", "<img src=\"../gone.png\">\n");
+  const char* sources[] = {"a.txt"};
+  FindingOptions options;
+  options.format = FindingFormat::json;
+  options.silenced_checks = {Check::missing_file};
+  EXPECT_EQ(
+      check_sources({sources, 1}, CheckMode::findings, disk, not_to_read, out, errors, options),
+      CheckOutcome::clean);
+  EXPECT_EQ(out.text.substr(0, 2), "[\n");
+  EXPECT_NE(out.text.find("\"suppressed\": true}\n]\n"), std::string::npos);
+}
+
 TEST_F(CheckRun, AFindingOfASharedImportIsShownOnceAfterThePagesWithWhereItIsImported) {
   disk.add_file("parts/head.inc", "<html>\n<img src=\"../logo.png\">\n  VUQ_Import(x.inc)\n");
   disk.add_file("a.txt", "VUQ_Import(parts/head.inc)\n<p>a</p>\n");
@@ -287,8 +309,9 @@ TEST(MakeRules, APageThatPassesItsLimitIsLeftOut) {
   testing::MemorySink out;
   testing::MemorySink errors;
   const char* sources[] = {"a.txt"};
-  EXPECT_EQ(check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors, 50),
-            CheckOutcome::could_not_run);
+  EXPECT_EQ(
+      check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors, {}, 50),
+      CheckOutcome::could_not_run);
   EXPECT_EQ(out.text, "# vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
   EXPECT_EQ(errors.text, "vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
 }

@@ -1,0 +1,98 @@
+#include "checker/silences.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "io/line_reader.h"
+
+namespace vuq {
+namespace {
+
+constexpr std::string_view kOpen = "<!--";
+constexpr std::string_view kClose = "-->";
+constexpr std::string_view kTool = "vuq2html-check:";
+constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kSeparators = " \t\r,";
+
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The next word of `text` that the separators end, taken off its front.
+std::string_view next_word(std::string_view& text) {
+  const std::size_t start = text.find_first_not_of(kSeparators);
+  if (start == std::string_view::npos) {
+    text = {};
+    return {};
+  }
+  text.remove_prefix(start);
+  const std::size_t end = std::min(text.find_first_of(kSeparators), text.size());
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+}  // namespace
+
+void FileSilences::read_line(std::string_view text, std::size_t number) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t open = text.find(kOpen, at);
+    if (open == std::string_view::npos) return;
+    const std::size_t close = text.find(kClose, open + kOpen.size());
+    if (close == std::string_view::npos) return;
+    const std::size_t end = close + kClose.size();
+    const bool alone = trimmed(text.substr(0, open), kBlanks).empty() &&
+                       trimmed(text.substr(end), kBlanks).empty();
+    read_comment(text.substr(open + kOpen.size(), close - open - kOpen.size()), number, alone);
+    at = end;
+  }
+}
+
+void FileSilences::read_comment(std::string_view inside, std::size_t number, bool alone) {
+  inside = trimmed(inside, kBlanks);
+  if (inside.substr(0, kTool.size()) != kTool) return;
+  inside.remove_prefix(kTool.size());
+  const std::string_view verb = next_word(inside);
+  const bool whole_file = verb == "ignore-file";
+  if (!whole_file && verb != "ignore") return;
+  for (std::string_view name = next_word(inside); !name.empty(); name = next_word(inside)) {
+    const std::optional<Check> check = check_named(name);
+    if (!check) continue;
+    if (whole_file) {
+      whole_file_.insert(*check);
+      continue;
+    }
+    at_line_.emplace(number, *check);
+    if (alone) at_line_.emplace(number + 1, *check);
+  }
+}
+
+bool FileSilences::covers(Check check, std::size_t line) const {
+  return whole_file_.count(check) > 0 || (line > 0 && at_line_.count({line, check}) > 0);
+}
+
+Silence Silences::of(const Finding& finding) {
+  if (for_the_run_.count(finding.check) > 0) return Silence::by_option;
+  return comments_of(finding.path).covers(finding.check, finding.line) ? Silence::in_source
+                                                                       : Silence::none;
+}
+
+const FileSilences& Silences::comments_of(const std::string& path) {
+  const auto known = files_.find(path);
+  if (known != files_.end()) return known->second;
+  FileSilences& comments = files_[path];
+  if (disk_.kind_of_path(path, true) != PathKind::file) return comments;
+  std::unique_ptr<ReadableFile> file = disk_.open_for_reading(path);
+  if (!file || file->info().reading_has_effects) return comments;
+  std::size_t number = 0;
+  read_lines(*file, [&](const SourceLine& line) {
+    comments.read_line(line.text, ++number);
+    return true;
+  });
+  return comments;
+}
+
+}  // namespace vuq

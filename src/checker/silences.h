@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "checker/findings.h"
+#include "io/file_system.h"
+
+namespace vuq {
+
+// The checks that comments in one file silence. The directive language has no comments of its
+// own, so an HTML comment says it (the page gets it too, and a browser shows nothing of it):
+//   <!-- vuq2html-check: ignore CHECK... -->       the checks on the comment's line, and on the
+//                                                 next line when the comment stands alone on
+//                                                 its line (a directive line cannot hold one)
+//   <!-- vuq2html-check: ignore-file CHECK... -->  the checks in the whole file
+// Check names are separated by blanks or commas; a name that is no check silences nothing.
+class FileSilences {
+ public:
+  // Reads the comments of a line; `number` counts from 1.
+  void read_line(std::string_view text, std::size_t number);
+  // Whether the check is silenced at the line; a line of 0 stands for the whole file, which
+  // only ignore-file silences.
+  bool covers(Check check, std::size_t line) const;
+
+ private:
+  void read_comment(std::string_view inside, std::size_t number, bool alone);
+
+  std::set<Check> whole_file_;
+  std::set<std::pair<std::size_t, Check>> at_line_;
+};
+
+// Which findings are silenced: checks that the command line silences for the whole run, and
+// the comments of the files the findings are in. A file is read for its comments only when a
+// finding in it could be silenced, and only once; only a regular file is read, never a device, a
+// pipe or a file the kernel makes as it is read, which a second read would change or block on.
+class Silences {
+ public:
+  Silences(FileSystem& disk, std::set<Check> for_the_run)
+      : disk_(disk), for_the_run_(std::move(for_the_run)) {}
+
+  Silence of(const Finding& finding);
+
+ private:
+  const FileSilences& comments_of(const std::string& path);
+
+  FileSystem& disk_;
+  std::set<Check> for_the_run_;
+  std::map<std::string, FileSilences> files_;
+};
+
+}  // namespace vuq

@@ -1,0 +1,141 @@
+#include "checker/silences.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
+
+namespace vuq {
+namespace {
+
+TEST(FileSilences, ACommentSilencesItsLineTheNextWhenAloneOrTheWholeFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    Check check;
+    std::size_t line;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"its own line",
+       {"<p>x</p> <!-- vuq2html-check: ignore missing-file -->"},
+       Check::missing_file,
+       1,
+       true},
+      {"not the next line when text shares its line",
+       {"<p>x</p> <!-- vuq2html-check: ignore missing-file -->", "<img src=a.png>"},
+       Check::missing_file,
+       2,
+       false},
+      {"the next line when alone, blanks and a CR around it",
+       {"  <!--vuq2html-check: ignore dropped-text-->\t\r", "x VUQ_Import(a)"},
+       Check::dropped_text,
+       2,
+       true},
+      {"not two lines on",
+       {"<!-- vuq2html-check: ignore missing-file -->", "", "x"},
+       Check::missing_file,
+       3,
+       false},
+      {"another check stays",
+       {"<!-- vuq2html-check: ignore missing-file -->", "x"},
+       Check::dropped_text,
+       2,
+       false},
+      {"names separated by commas and blanks",
+       {"<!-- vuq2html-check: ignore missing-file, dropped-text,check-code -->", "x"},
+       Check::check_code,
+       2,
+       true},
+      {"a second comment on the line",
+       {"<!-- a --> <!-- vuq2html-check: ignore missing-file --> <!-- b -->"},
+       Check::missing_file,
+       1,
+       true},
+      {"ignore-file covers every line",
+       {"x", "<!-- vuq2html-check: ignore-file utf16 -->"},
+       Check::utf16,
+       1,
+       true},
+      {"ignore-file covers the whole file",
+       {"<!-- vuq2html-check: ignore-file same-page -->"},
+       Check::same_page,
+       0,
+       true},
+      {"a line's comment does not cover the whole file",
+       {"<!-- vuq2html-check: ignore same-page -->"},
+       Check::same_page,
+       0,
+       false},
+      {"an unknown word instead of ignore",
+       {"<!-- vuq2html-check: ingore missing-file -->"},
+       Check::missing_file,
+       1,
+       false},
+      {"another tool's comment",
+       {"<!-- lint: ignore missing-file -->"},
+       Check::missing_file,
+       1,
+       false},
+      {"a comment left open",
+       {"<!-- vuq2html-check: ignore missing-file"},
+       Check::missing_file,
+       1,
+       false},
+      {"a misspelt check is passed over, the others count",
+       {"<!-- vuq2html-check: ignore mising-file dropped-text -->"},
+       Check::dropped_text,
+       1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSilences silences;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) silences.read_line(c.lines[i], i + 1);
+    EXPECT_EQ(silences.covers(c.check, c.line), c.covered);
+  }
+}
+
+class SilencesOfFindings : public ::testing::Test {
+ protected:
+  std::size_t reads_of(const std::string& name) const {
+    return static_cast<std::size_t>(
+        std::count(disk.steps.begin(), disk.steps.end(), "read " + name));
+  }
+
+  testing::MemoryFileSystem disk;
+};
+
+TEST_F(SilencesOfFindings, TheCommandLineFirstThenTheCommentsOfTheFileReadOnce) {
+  disk.add_file("a.txt", "<!-- vuq2html-check: ignore missing-file -->\n<img src=x.png>\n");
+  Silences silences(disk, {Check::same_page});
+  EXPECT_EQ(silences.of(line_finding(Check::missing_file, "a.txt", 2, 1, "x")), Silence::in_source);
+  EXPECT_EQ(silences.of(line_finding(Check::missing_file, "a.txt", 3, 1, "x")), Silence::none);
+  EXPECT_EQ(silences.of(file_finding(Check::same_page, "a.txt", "x")), Silence::by_option);
+  EXPECT_EQ(reads_of("a.txt"), 1U);
+}
+
+TEST_F(SilencesOfFindings, OnlyARegularFileIsReadForItsComments) {
+  const std::string comment = "<!-- vuq2html-check: ignore-file utf16 -->\n";
+  disk.add_device("dev", comment);
+  disk.add_kernel_file("proc", comment);
+  Silences silences(disk, {});
+  for (const char* name : {"dev", "proc", "missing"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(silences.of(line_finding(Check::utf16, name, 1, 1, "x")), Silence::none);
+  }
+  EXPECT_EQ(reads_of("dev"), 0U);
+}
+
+TEST_F(SilencesOfFindings, AFileSilencedByTheCommandLineIsNotRead) {
+  disk.add_file("a.txt", "x\n");
+  Silences silences(disk, {Check::missing_file});
+  EXPECT_EQ(silences.of(line_finding(Check::missing_file, "a.txt", 1, 1, "x")), Silence::by_option);
+  EXPECT_EQ(reads_of("a.txt"), 0U);
+}
+
+}  // namespace
+}  // namespace vuq
