@@ -151,6 +151,7 @@ class SiteCheck final : private LineWatcher {
   ImportedFindings imported_;      // findings that imported files bring
   // Of the source being checked.
   std::string_view source_path_;
+  FileSilences* source_silences_ = nullptr;  // where its lines go, the first time it is seen
   HeardOutcomes heard_;
   std::size_t lines_before_ = 0;  // the page's lines before the line being converted
   std::size_t reads_before_ = 0;  // and the files read
@@ -238,6 +239,7 @@ void SiteCheck::check_source(std::string_view source_path) {
   page_full_at_ = 0;
   source_path_ = source_path;
   imported_.begin_page(source_path, page_folder(source_path));
+  source_silences_ = silences_.first_sight(std::string(source_path));
   rule_lost_.clear();
   rule_done_ = false;
   last_message_.clear();
@@ -326,6 +328,7 @@ void SiteCheck::check_lines_past_the_page(std::string_view source_path) {
   std::size_t number = 0;
   read_lines(*source, [&](const SourceLine& line) {
     if (++number > page_full_at_) {
+      if (source_silences_ != nullptr) source_silences_->read_line(line.text, number);
       check_line(line.text, table, find_directive(line.text, table.entries, table.size),
                  {source_path, number}, findings_);
     }
@@ -359,6 +362,7 @@ void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
   const DirectiveTable table = directive_table();
   found_ = find_directive(line.text, table.entries, table.size);
   check_line(line.text, table, found_, {source_path_, number}, findings_);
+  if (source_silences_ != nullptr) source_silences_->read_line(line.text, number);
   heard_.of_line.clear();
   lines_before_ = page_.line_count();
   reads_before_ = dry_run_.reads().size();
@@ -412,6 +416,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     if (file == page_files_.size()) page_files_.push_back(record.name);
     imported_.note_import(record.name, number, column);
     const DirectiveTable table = directive_table();
+    FileSilences* import_silences = silences_.first_sight(record.name);
     for (std::size_t line = lines_before_; line < page_.line_count(); ++line) {
       origins_[line] = LineOrigin{file, line - lines_before_ + 1, false, 0, 0, 0};
       // An imported file is copied as it stands: a directive in it is never carried out.
@@ -419,6 +424,9 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
           line + 1 < page_.line_count() ? page_.line_start(line + 1) : page_.text().size();
       const std::string_view copied =
           page_.text().substr(page_.line_start(line), end - page_.line_start(line));
+      if (import_silences != nullptr) {
+        import_silences->read_line(copied, line - lines_before_ + 1);
+      }
       const std::size_t found = find_directive(copied, table.entries, table.size);
       if (found < table.size) {
         const std::string_view name = table.entries[found].name;

@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kOpen = "<!--";
 constexpr std::string_view kClose = "-->";
 constexpr std::string_view kTool = "vuq2html-check:";
-constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kSeparators = " \t\r,";
 
 std::string_view trimmed(std::string_view text, std::string_view blanks) {
@@ -37,6 +37,8 @@ std::string_view next_word(std::string_view& text) {
 }  // namespace
 
 void FileSilences::read_line(std::string_view text, std::size_t number) {
+  // Most lines of a site hold no such comment; they cost one search.
+  if (text.find(kTool) == std::string_view::npos) return;
   std::size_t at = 0;
   for (;;) {
     const std::size_t open = text.find(kOpen, at);
@@ -78,6 +80,11 @@ Silence Silences::of(const Finding& finding) {
   if (for_the_run_.count(finding.check) > 0) return Silence::by_option;
   return comments_of(finding.path).covers(finding.check, finding.line) ? Silence::in_source
                                                                        : Silence::none;
+}
+
+FileSilences* Silences::first_sight(const std::string& path) {
+  const auto [entry, is_new] = files_.try_emplace(path);
+  return is_new ? &entry->second : nullptr;
 }
 
 const FileSilences& Silences::comments_of(const std::string& path) {

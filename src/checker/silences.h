@@ -21,7 +21,7 @@ namespace vuq {
 // Check names are separated by blanks or commas; a name that is no check silences nothing.
 class FileSilences {
  public:
-  // Reads the comments of a line; `number` counts from 1.
+  // Reads the comments of a line (with or without its line feed); `number` counts from 1.
   void read_line(std::string_view text, std::size_t number);
   // Whether the check is silenced at the line; a line of 0 stands for the whole file, which
   // only ignore-file silences.
@@ -35,15 +35,20 @@ class FileSilences {
 };
 
 // Which findings are silenced: checks that the command line silences for the whole run, and
-// the comments of the files the findings are in. A file is read for its comments only when a
-// finding in it could be silenced, and only once; only a regular file is read, never a device, a
-// pipe or a file the kernel makes as it is read, which a second read would change or block on.
+// the comments of the files the findings are in. The run hands over the lines of the sources
+// and imports it converts, so those are never read again; any other file is read for its
+// comments only when a finding in it could be silenced, and only once, and only a regular file,
+// never a device, a pipe or a file the kernel makes as it is read, which a second read would
+// change or block on.
 class Silences {
  public:
   Silences(FileSystem& disk, std::set<Check> for_the_run)
       : disk_(disk), for_the_run_(std::move(for_the_run)) {}
 
   Silence of(const Finding& finding);
+  // Where the lines of a file that the run converts go, the first time it is seen; none when it
+  // was seen, or read for its comments, before.
+  FileSilences* first_sight(const std::string& path);
 
  private:
   const FileSilences& comments_of(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ TEST_F(CheckRun, ASilencedFindingIsCountedApartAndLeavesTheSiteClean) {
                 "<!-- vuq2html-check: ignore missing-file -->\n<img src=\"../gone.png\">\n");
   EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings (1 silenced)\n");
   EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
+TEST_F(CheckRun, CommentsAreTakenAsTheLinesAreConvertedNotReadAgain) {
+  disk.add_file("p.inc",
+                "<!-- vuq2html-check: ignore-file missing-file -->\n<a href=\"x.html\">\n");
+  disk.add_file("a.txt",
+                "VUQ_Import(p.inc)\n<!-- vuq2html-check: ignore missing-file -->\n"
+                "<img src=\"../gone.png\">\n");
+  EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings (2 silenced)\n");
+  for (const char* name : {"a.txt", "p.inc"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::count(disk.steps.begin(), disk.steps.end(), std::string("read ") + name), 1);
+  }
 }
 
 TEST_F(CheckRun, FindingsInTheFormatAsked) {

@@ -118,6 +118,25 @@ TEST_F(SilencesOfFindings, TheCommandLineFirstThenTheCommentsOfTheFileReadOnce) 
   EXPECT_EQ(reads_of("a.txt"), 1U);
 }
 
+TEST_F(SilencesOfFindings, AFileWhoseLinesTheRunHandedOverIsNotReadAgain) {
+  disk.add_file("a.txt", "<!-- vuq2html-check: ignore-file utf16 -->\n");
+  Silences silences(disk, {});
+  FileSilences* seen = silences.first_sight("a.txt");
+  ASSERT_NE(seen, nullptr);
+  seen->read_line("<!-- vuq2html-check: ignore missing-file -->\n", 1);
+  EXPECT_EQ(silences.first_sight("a.txt"), nullptr);
+  EXPECT_EQ(silences.of(line_finding(Check::missing_file, "a.txt", 2, 1, "x")), Silence::in_source);
+  EXPECT_EQ(silences.of(line_finding(Check::utf16, "a.txt", 1, 1, "x")), Silence::none);
+  EXPECT_EQ(reads_of("a.txt"), 0U);
+}
+
+TEST_F(SilencesOfFindings, AFileReadForItsCommentsIsNotSeenAgain) {
+  disk.add_file("a.txt", "x\n");
+  Silences silences(disk, {});
+  EXPECT_EQ(silences.of(file_finding(Check::same_page, "a.txt", "x")), Silence::none);
+  EXPECT_EQ(silences.first_sight("a.txt"), nullptr);
+}
+
 TEST_F(SilencesOfFindings, OnlyARegularFileIsReadForItsComments) {
   const std::string comment = "<!-- vuq2html-check: ignore-file utf16 -->\n";
   disk.add_device("dev", comment);
