@@ -14,7 +14,7 @@ namespace vuq {
 // block goes alone. After a write fails, nothing more is written: the failure stays.
 class BlockSink final : public ByteSink {
  public:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   explicit BlockSink(ByteSink& below, std::size_t block_size = kBlockSize)
       : below_(below), block_size_(block_size) {}
