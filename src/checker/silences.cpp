@@ -88,9 +88,12 @@ FileSilences* Silences::first_sight(const std::string& path) {
 }
 
 const FileSilences& Silences::comments_of(const std::string& path) {
-  const auto known = files_.find(path);
-  if (known != files_.end()) return known->second;
-  FileSilences& comments = files_[path];
+  if (last_path_ != nullptr && *last_path_ == path) return *last_file_;
+  const auto [entry, is_new] = files_.try_emplace(path);
+  last_path_ = &entry->first;
+  last_file_ = &entry->second;
+  FileSilences& comments = entry->second;
+  if (!is_new) return comments;
   if (disk_.kind_of_path(path, true) != PathKind::file) return comments;
   std::unique_ptr<ReadableFile> file = disk_.open_for_reading(path);
   if (!file || file->info().reading_has_effects) return comments;

@@ -56,6 +56,9 @@ class Silences {
   FileSystem& disk_;
   std::set<Check> for_the_run_;
   std::map<std::string, FileSilences> files_;
+  // The findings of a file come one after another: the file asked for last is not looked up.
+  const std::string* last_path_ = nullptr;
+  const FileSilences* last_file_ = nullptr;
 };
 
 }  // namespace vuq
