@@ -174,6 +174,7 @@ void SiteCheck::emit(Finding finding) {
 
 // A finding that an imported file brings is shown once, at the end, however many pages import it.
 void SiteCheck::flush_findings() {
+  silences_.add_mistakes(findings_);
   if (mode_ == CheckMode::make_rules) {
     findings_.clear();
     return;

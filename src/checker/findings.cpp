@@ -45,6 +45,8 @@ const std::vector<CheckInfo>& check_table() {
       {Check::converter_error, "converter-error", true, "any other error the converter reports"},
       {Check::check_failed, "check-failed", true,
        "a source that could not be checked to its end (out of memory, a page too large)"},
+      {Check::silence_unknown, "silence-unknown", false,
+       "a vuq2html-check comment with a word that is no check, which silences nothing"},
   };
   return table;
 }

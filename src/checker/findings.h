@@ -40,6 +40,7 @@ enum class Check {
   utf16,
   converter_error,
   check_failed,
+  silence_unknown,
 };
 
 struct CheckInfo {

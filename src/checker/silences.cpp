@@ -48,21 +48,34 @@ void FileSilences::read_line(std::string_view text, std::size_t number) {
     const std::size_t end = close + kClose.size();
     const bool alone = trimmed(text.substr(0, open), kBlanks).empty() &&
                        trimmed(text.substr(end), kBlanks).empty();
-    read_comment(text.substr(open + kOpen.size(), close - open - kOpen.size()), number, alone);
+    read_comment(text, text.substr(open + kOpen.size(), close - open - kOpen.size()), number,
+                 alone);
     at = end;
   }
 }
 
-void FileSilences::read_comment(std::string_view inside, std::size_t number, bool alone) {
+void FileSilences::read_comment(std::string_view line, std::string_view inside, std::size_t number,
+                                bool alone) {
   inside = trimmed(inside, kBlanks);
   if (inside.substr(0, kTool.size()) != kTool) return;
   inside.remove_prefix(kTool.size());
+  const auto column_of = [&](std::string_view word) {
+    return static_cast<std::size_t>(word.data() - line.data()) + 1;
+  };
+  const std::string_view after_tool = inside;
   const std::string_view verb = next_word(inside);
   const bool whole_file = verb == "ignore-file";
-  if (!whole_file && verb != "ignore") return;
+  if (!whole_file && verb != "ignore") {
+    mistakes_.push_back(
+        {number, column_of(verb.empty() ? after_tool : verb), std::string(verb), false});
+    return;
+  }
   for (std::string_view name = next_word(inside); !name.empty(); name = next_word(inside)) {
     const std::optional<Check> check = check_named(name);
-    if (!check) continue;
+    if (!check) {
+      mistakes_.push_back({number, column_of(name), std::string(name), true});
+      continue;
+    }
     if (whole_file) {
       whole_file_.insert(*check);
       continue;
@@ -84,7 +97,26 @@ Silence Silences::of(const Finding& finding) {
 
 FileSilences* Silences::first_sight(const std::string& path) {
   const auto [entry, is_new] = files_.try_emplace(path);
-  return is_new ? &entry->second : nullptr;
+  if (!is_new) return nullptr;
+  seen_.push_back(&*entry);
+  return &entry->second;
+}
+
+void Silences::add_mistakes(std::vector<Finding>& findings) {
+  for (const auto* file : seen_) {
+    for (const FileSilences::Mistake& mistake : file->second.mistakes()) {
+      const std::string quoted = "'" + mistake.word + "'";
+      findings.push_back(line_finding(
+          Check::silence_unknown, file->first, mistake.line, mistake.column,
+          mistake.is_check ? quoted + " is no check: the comment silences nothing by this name"
+          : mistake.word.empty()
+              ? "the comment says neither ignore nor ignore-file: it silences nothing"
+              : quoted + " is neither ignore nor ignore-file: the comment silences nothing"));
+      if (mistake.is_check)
+        findings.back().notes.push_back("vuq2html-check --help lists the checks");
+    }
+  }
+  seen_.clear();
 }
 
 const FileSilences& Silences::comments_of(const std::string& path) {

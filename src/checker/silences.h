@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "checker/findings.h"
 #include "io/file_system.h"
@@ -18,20 +19,30 @@ namespace vuq {
 //                                                 next line when the comment stands alone on
 //                                                 its line (a directive line cannot hold one)
 //   <!-- vuq2html-check: ignore-file CHECK... -->  the checks in the whole file
-// Check names are separated by blanks or commas; a name that is no check silences nothing.
+// Check names are separated by blanks or commas; a name that is no check silences nothing, and
+// is kept as a mistake, as is a word other than ignore or ignore-file.
 class FileSilences {
  public:
+  struct Mistake {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string word;
+    bool is_check = true;  // else the word that should be ignore or ignore-file
+  };
+
   // Reads the comments of a line (with or without its line feed); `number` counts from 1.
   void read_line(std::string_view text, std::size_t number);
   // Whether the check is silenced at the line; a line of 0 stands for the whole file, which
   // only ignore-file silences.
   bool covers(Check check, std::size_t line) const;
+  const std::vector<Mistake>& mistakes() const { return mistakes_; }
 
  private:
-  void read_comment(std::string_view inside, std::size_t number, bool alone);
+  void read_comment(std::string_view line, std::string_view inside, std::size_t number, bool alone);
 
   std::set<Check> whole_file_;
   std::set<std::pair<std::size_t, Check>> at_line_;
+  std::vector<Mistake> mistakes_;
 };
 
 // Which findings are silenced: checks that the command line silences for the whole run, and
@@ -49,6 +60,8 @@ class Silences {
   // Where the lines of a file that the run converts go, the first time it is seen; none when it
   // was seen, or read for its comments, before.
   FileSilences* first_sight(const std::string& path);
+  // A finding for each mistake in the comments of the files seen since the last call.
+  void add_mistakes(std::vector<Finding>& findings);
 
  private:
   const FileSilences& comments_of(const std::string& path);
@@ -56,6 +69,7 @@ class Silences {
   FileSystem& disk_;
   std::set<Check> for_the_run_;
   std::map<std::string, FileSilences> files_;
+  std::vector<const std::pair<const std::string, FileSilences>*> seen_;  // since add_mistakes
   // The findings of a file come one after another: the file asked for last is not looked up.
   const std::string* last_path_ = nullptr;
   const FileSilences* last_file_ = nullptr;

@@ -99,6 +99,36 @@ TEST(FileSilences, ACommentSilencesItsLineTheNextWhenAloneOrTheWholeFile) {
   }
 }
 
+TEST(FileSilences, KeepsAWordThatIsNoCheckOrNoVerbAsAMistake) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<FileSilences::Mistake> mistakes;
+  };
+  const Case cases[] = {
+      {"names that are checks", "<!-- vuq2html-check: ignore missing-file, utf16 -->", {}},
+      {"a misspelt check",
+       "x <!-- vuq2html-check: ignore mising-file,utf16 -->",
+       {{1, 31, "mising-file", true}}},
+      {"a misspelt verb",
+       "<!-- vuq2html-check: ingore missing-file -->",
+       {{1, 22, "ingore", false}}},
+      {"no verb", "<!-- vuq2html-check: -->", {{1, 21, "", false}}},
+      {"another tool's comment", "<!-- lint: ingore x -->", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSilences silences;
+    silences.read_line(c.line, 1);
+    ASSERT_EQ(silences.mistakes().size(), c.mistakes.size());
+    for (std::size_t i = 0; i < c.mistakes.size(); ++i) {
+      EXPECT_EQ(silences.mistakes()[i].column, c.mistakes[i].column);
+      EXPECT_EQ(silences.mistakes()[i].word, c.mistakes[i].word);
+      EXPECT_EQ(silences.mistakes()[i].is_check, c.mistakes[i].is_check);
+    }
+  }
+}
+
 class SilencesOfFindings : public ::testing::Test {
  protected:
   std::size_t reads_of(const std::string& name) const {
@@ -135,6 +165,26 @@ TEST_F(SilencesOfFindings, AFileReadForItsCommentsIsNotSeenAgain) {
   Silences silences(disk, {});
   EXPECT_EQ(silences.of(file_finding(Check::same_page, "a.txt", "x")), Silence::none);
   EXPECT_EQ(silences.first_sight("a.txt"), nullptr);
+}
+
+TEST_F(SilencesOfFindings, MistakesOfTheFilesSeenAreFindingsOnce) {
+  disk.add_file("b.txt", "<!-- vuq2html-check: ignore-file mising-file -->\n");
+  Silences silences(disk, {});
+  silences.first_sight("a.txt")->read_line("<!-- vuq2html-check: ignore mising-file -->", 3);
+  // A file read only for a finding's sake is not one the run converts.
+  EXPECT_EQ(silences.of(file_finding(Check::same_page, "b.txt", "x")), Silence::none);
+  std::vector<Finding> findings;
+  silences.add_mistakes(findings);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].check, Check::silence_unknown);
+  EXPECT_EQ(findings[0].path, "a.txt");
+  EXPECT_EQ(findings[0].line, 3U);
+  EXPECT_EQ(findings[0].column, 29U);
+  EXPECT_EQ(findings[0].message,
+            "'mising-file' is no check: the comment silences nothing by this name");
+  findings.clear();
+  silences.add_mistakes(findings);
+  EXPECT_TRUE(findings.empty());
 }
 
 TEST_F(SilencesOfFindings, OnlyARegularFileIsReadForItsComments) {

@@ -37,7 +37,7 @@ SECTIONS = {
                             "import-outside", "link-outside", "same-page", "absolute-source",
                             "page-refused",
                             "page-portability", "missing-folder", "utf16", "converter-error",
-                            "check-failed"],
+                            "check-failed", "silence-unknown"],
 }
 
 
