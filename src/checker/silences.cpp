@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "io/line_reader.h"
 
@@ -32,6 +34,15 @@ std::string_view next_word(std::string_view& text) {
   const std::string_view word = text.substr(0, end);
   text.remove_prefix(end);
   return word;
+}
+
+std::string mistake_text(const FileSilences::Mistake& mistake) {
+  const std::string quoted = "'" + mistake.word + "'";
+  if (mistake.is_check) return quoted + " is no check: the comment silences nothing by this name";
+  if (mistake.word.empty()) {
+    return "the comment says neither ignore nor ignore-file: it silences nothing";
+  }
+  return quoted + " is neither ignore nor ignore-file: the comment silences nothing";
 }
 
 }  // namespace
@@ -105,15 +116,10 @@ FileSilences* Silences::first_sight(const std::string& path) {
 void Silences::add_mistakes(std::vector<Finding>& findings) {
   for (const auto* file : seen_) {
     for (const FileSilences::Mistake& mistake : file->second.mistakes()) {
-      const std::string quoted = "'" + mistake.word + "'";
-      findings.push_back(line_finding(
-          Check::silence_unknown, file->first, mistake.line, mistake.column,
-          mistake.is_check ? quoted + " is no check: the comment silences nothing by this name"
-          : mistake.word.empty()
-              ? "the comment says neither ignore nor ignore-file: it silences nothing"
-              : quoted + " is neither ignore nor ignore-file: the comment silences nothing"));
-      if (mistake.is_check)
-        findings.back().notes.push_back("vuq2html-check --help lists the checks");
+      Finding finding = line_finding(Check::silence_unknown, file->first, mistake.line,
+                                     mistake.column, mistake_text(mistake));
+      if (mistake.is_check) finding.notes.emplace_back("vuq2html-check --help lists the checks");
+      findings.push_back(std::move(finding));
     }
   }
   seen_.clear();
