@@ -240,7 +240,7 @@ void SiteCheck::check_source(std::string_view source_path) {
   page_full_at_ = 0;
   source_path_ = source_path;
   imported_.begin_page(source_path, page_folder(source_path));
-  source_silences_ = silences_.first_sight(std::string(source_path));
+  source_silences_ = silences_.begin_source(std::string(source_path));
   rule_lost_.clear();
   rule_done_ = false;
   last_message_.clear();

@@ -106,26 +106,43 @@ Silence Silences::of(const Finding& finding) {
                                                                        : Silence::none;
 }
 
+FileSilences* Silences::begin_source(const std::string& path) {
+  if (!source_path_.empty() && !source_.empty()) files_.try_emplace(source_path_, source_);
+  source_path_.clear();
+  source_ = FileSilences();
+  if (files_.count(path) > 0) return nullptr;
+  source_path_ = path;
+  source_seen_ = true;
+  return &source_;
+}
+
 FileSilences* Silences::first_sight(const std::string& path) {
+  if (path == source_path_) return nullptr;
   const auto [entry, is_new] = files_.try_emplace(path);
   if (!is_new) return nullptr;
   seen_.push_back(&*entry);
   return &entry->second;
 }
 
-void Silences::add_mistakes(std::vector<Finding>& findings) {
-  for (const auto* file : seen_) {
-    for (const FileSilences::Mistake& mistake : file->second.mistakes()) {
-      Finding finding = line_finding(Check::silence_unknown, file->first, mistake.line,
-                                     mistake.column, mistake_text(mistake));
-      if (mistake.is_check) finding.notes.emplace_back("vuq2html-check --help lists the checks");
-      findings.push_back(std::move(finding));
-    }
+void Silences::add_mistakes_of(const std::string& path, const FileSilences& file,
+                               std::vector<Finding>& findings) const {
+  for (const FileSilences::Mistake& mistake : file.mistakes()) {
+    Finding finding = line_finding(Check::silence_unknown, path, mistake.line, mistake.column,
+                                   mistake_text(mistake));
+    if (mistake.is_check) finding.notes.emplace_back("vuq2html-check --help lists the checks");
+    findings.push_back(std::move(finding));
   }
+}
+
+void Silences::add_mistakes(std::vector<Finding>& findings) {
+  if (source_seen_) add_mistakes_of(source_path_, source_, findings);
+  source_seen_ = false;
+  for (const Entry* file : seen_) add_mistakes_of(file->first, file->second, findings);
   seen_.clear();
 }
 
 const FileSilences& Silences::comments_of(const std::string& path) {
+  if (!source_path_.empty() && path == source_path_) return source_;
   if (last_path_ != nullptr && *last_path_ == path) return *last_file_;
   const auto [entry, is_new] = files_.try_emplace(path);
   last_path_ = &entry->first;

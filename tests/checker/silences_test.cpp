@@ -160,6 +160,23 @@ TEST_F(SilencesOfFindings, AFileWhoseLinesTheRunHandedOverIsNotReadAgain) {
   EXPECT_EQ(reads_of("a.txt"), 0U);
 }
 
+TEST_F(SilencesOfFindings, ASourceIsKeptPastTheNextOnlyWhenItHasComments) {
+  disk.add_file("plain.txt", "x\n");
+  disk.add_file("marked.txt", "<!-- vuq2html-check: ignore-file utf16 -->\n");
+  Silences silences(disk, {});
+  silences.begin_source("plain.txt")->read_line("x", 1);
+  EXPECT_EQ(silences.of(line_finding(Check::utf16, "plain.txt", 1, 1, "x")), Silence::none);
+  silences.begin_source("marked.txt")->read_line("<!-- vuq2html-check: ignore-file utf16 -->", 1);
+  EXPECT_EQ(silences.of(line_finding(Check::utf16, "marked.txt", 1, 1, "x")), Silence::in_source);
+  EXPECT_EQ(silences.begin_source("next.txt") != nullptr, true);
+  EXPECT_EQ(silences.of(line_finding(Check::utf16, "marked.txt", 1, 1, "x")), Silence::in_source);
+  EXPECT_EQ(reads_of("marked.txt"), 0U);
+  // Only a finding about a source after its own time reads it again.
+  EXPECT_EQ(silences.of(line_finding(Check::utf16, "plain.txt", 1, 1, "x")), Silence::none);
+  EXPECT_EQ(reads_of("plain.txt"), 1U);
+  EXPECT_EQ(silences.begin_source("marked.txt"), nullptr);
+}
+
 TEST_F(SilencesOfFindings, AFileReadForItsCommentsIsNotSeenAgain) {
   disk.add_file("a.txt", "x\n");
   Silences silences(disk, {});
@@ -170,12 +187,15 @@ TEST_F(SilencesOfFindings, AFileReadForItsCommentsIsNotSeenAgain) {
 TEST_F(SilencesOfFindings, MistakesOfTheFilesSeenAreFindingsOnce) {
   disk.add_file("b.txt", "<!-- vuq2html-check: ignore-file mising-file -->\n");
   Silences silences(disk, {});
-  silences.first_sight("a.txt")->read_line("<!-- vuq2html-check: ignore mising-file -->", 3);
+  silences.begin_source("a.txt")->read_line("<!-- vuq2html-check: ignore mising-file -->", 3);
+  silences.first_sight("c.inc")->read_line("<!-- vuq2html-check: ignore-file x -->", 1);
   // A file read only for a finding's sake is not one the run converts.
   EXPECT_EQ(silences.of(file_finding(Check::same_page, "b.txt", "x")), Silence::none);
   std::vector<Finding> findings;
   silences.add_mistakes(findings);
-  ASSERT_EQ(findings.size(), 1U);
+  ASSERT_EQ(findings.size(), 2U);
+  EXPECT_EQ(findings[1].path, "c.inc");
+  EXPECT_EQ(findings[1].column, 34U);
   EXPECT_EQ(findings[0].check, Check::silence_unknown);
   EXPECT_EQ(findings[0].path, "a.txt");
   EXPECT_EQ(findings[0].line, 3U);
