@@ -31,8 +31,8 @@ std::string check_site(std::string_view source, std::string_view imported) {
   vuq::testing::MemorySink out;
   vuq::testing::MemorySink errors;
   const char* sources[] = {"a.txt"};
-  const vuq::CheckOutcome outcome = vuq::check_sources({sources, 1}, vuq::CheckMode::findings,
-                                                       files, not_to_read, out, errors, 1 << 16);
+  const vuq::CheckOutcome outcome = vuq::check_sources(
+      {sources, 1}, vuq::CheckMode::findings, files, not_to_read, out, errors, {}, 1 << 16);
   check(outcome != vuq::CheckOutcome::could_not_run && errors.text.empty());
   check(files.made_directories.empty() && files.find("HTML//a.html") == nullptr);
   const std::size_t last_line = out.text.rfind('\n', out.text.size() - 2);

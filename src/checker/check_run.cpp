@@ -25,6 +25,7 @@
 #include "checker/output_links.h"
 #include "checker/page_links.h"
 #include "checker/page_names.h"
+#include "checker/silences.h"
 #include "converter/directive_table.h"
 #include "converter/output_name.h"
 #include "converter/output_placement.h"
@@ -85,14 +86,18 @@ class SiteCheck final : private LineWatcher {
  public:
   SiteCheck(SourcePaths sources, CheckMode mode, FileSystem& disk,
             const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-            std::size_t page_limit, const SiteRoot& root)
+            const FindingOptions& options, std::size_t page_limit, const SiteRoot& root)
       : sources_(sources),
         mode_(mode),
         disk_(disk),
         not_to_read_(not_to_read),
         out_(out),
         errors_(errors),
-        printer_(out),
+        writer_(
+            make_finding_writer(options.format, options.tool_version,
+                                disk.path_rules().separators.find('\\') != std::string_view::npos)),
+        printer_(out, *writer_),
+        silences_(disk, options.silenced_checks),
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
@@ -130,7 +135,9 @@ class SiteCheck final : private LineWatcher {
   const FilesNotToRead& not_to_read_;
   ByteSink& out_;
   ByteSink& errors_;
+  std::unique_ptr<FindingWriter> writer_;
   FindingPrinter printer_;
+  Silences silences_;
   MemoryPage page_;
   DryRunFileSystem dry_run_;
   RunPages pages_;
@@ -144,6 +151,7 @@ class SiteCheck final : private LineWatcher {
   ImportedFindings imported_;      // findings that imported files bring
   // Of the source being checked.
   std::string_view source_path_;
+  FileSilences* source_silences_ = nullptr;  // where its lines go, the first time it is seen
   HeardOutcomes heard_;
   std::size_t lines_before_ = 0;  // the page's lines before the line being converted
   std::size_t reads_before_ = 0;  // and the files read
@@ -166,6 +174,7 @@ void SiteCheck::emit(Finding finding) {
 
 // A finding that an imported file brings is shown once, at the end, however many pages import it.
 void SiteCheck::flush_findings() {
+  silences_.add_mistakes(findings_);
   if (mode_ == CheckMode::make_rules) {
     findings_.clear();
     return;
@@ -180,7 +189,7 @@ void SiteCheck::flush_findings() {
     if (from_import) {
       imported_.hold(finding);
     } else {
-      printer_.print(finding);
+      printer_.print(finding, silences_.of(finding));
     }
   }
   findings_.clear();
@@ -212,7 +221,9 @@ CheckOutcome SiteCheck::run() {
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output(disk_, findings_);
   flush_findings();
-  for (const Finding& finding : imported_.take_all()) printer_.print(finding);
+  for (const Finding& finding : imported_.take_all()) {
+    printer_.print(finding, silences_.of(finding));
+  }
   printer_.print_summary(sources_.count);
   output_failed_ = output_failed_ || printer_.output_failed();
   return end_with(printer_.error_count() + printer_.warning_count() > 0 ? CheckOutcome::found
@@ -229,6 +240,7 @@ void SiteCheck::check_source(std::string_view source_path) {
   page_full_at_ = 0;
   source_path_ = source_path;
   imported_.begin_page(source_path, page_folder(source_path));
+  source_silences_ = silences_.begin_source(std::string(source_path));
   rule_lost_.clear();
   rule_done_ = false;
   last_message_.clear();
@@ -317,6 +329,7 @@ void SiteCheck::check_lines_past_the_page(std::string_view source_path) {
   std::size_t number = 0;
   read_lines(*source, [&](const SourceLine& line) {
     if (++number > page_full_at_) {
+      if (source_silences_ != nullptr) source_silences_->read_line(line.text, number);
       check_line(line.text, table, find_directive(line.text, table.entries, table.size),
                  {source_path, number}, findings_);
     }
@@ -350,6 +363,7 @@ void SiteCheck::before_line(const SourceLine& line, std::size_t number) {
   const DirectiveTable table = directive_table();
   found_ = find_directive(line.text, table.entries, table.size);
   check_line(line.text, table, found_, {source_path_, number}, findings_);
+  if (source_silences_ != nullptr) source_silences_->read_line(line.text, number);
   heard_.of_line.clear();
   lines_before_ = page_.line_count();
   reads_before_ = dry_run_.reads().size();
@@ -403,6 +417,7 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
     if (file == page_files_.size()) page_files_.push_back(record.name);
     imported_.note_import(record.name, number, column);
     const DirectiveTable table = directive_table();
+    FileSilences* import_silences = silences_.first_sight(record.name);
     for (std::size_t line = lines_before_; line < page_.line_count(); ++line) {
       origins_[line] = LineOrigin{file, line - lines_before_ + 1, false, 0, 0, 0};
       // An imported file is copied as it stands: a directive in it is never carried out.
@@ -410,6 +425,9 @@ void SiteCheck::check_import(std::string_view source_path, std::size_t number,
           line + 1 < page_.line_count() ? page_.line_start(line + 1) : page_.text().size();
       const std::string_view copied =
           page_.text().substr(page_.line_start(line), end - page_.line_start(line));
+      if (import_silences != nullptr) {
+        import_silences->read_line(copied, line - lines_before_ + 1);
+      }
       const std::size_t found = find_directive(copied, table.entries, table.size);
       if (found < table.size) {
         const std::string_view name = table.entries[found].name;
@@ -529,8 +547,9 @@ CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
 
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
-                           std::size_t page_limit, const SiteRoot& root) {
-  return SiteCheck(sources, mode, disk, not_to_read, out, errors, page_limit, root).run();
+                           const FindingOptions& options, std::size_t page_limit,
+                           const SiteRoot& root) {
+  return SiteCheck(sources, mode, disk, not_to_read, out, errors, options, page_limit, root).run();
 }
 
 }  // namespace vuq

@@ -2,11 +2,13 @@
 
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checker/check_run.h"
+#include "checker/finding_formats.h"
 #include "checker/findings.h"
 #include "checker/page_links.h"
 #include "converter/run_driver.h"
@@ -21,8 +23,13 @@
 namespace vuq {
 namespace {
 
+constexpr std::string_view kFormat = "--format=";
+constexpr std::string_view kIgnore = "--ignore=";
+
 constexpr std::string_view kUsage =
-    "usage: vuq2html-check [--make-deps] [--root=DIR | --no-root] SOURCE...\n"
+    "usage: vuq2html-check [--format=FORMAT] [--ignore=CHECK,...] [--root=DIR | --no-root]\n"
+    "                      SOURCE...\n"
+    "       vuq2html-check --make-deps SOURCE...\n"
     "       vuq2html-check --help | --version\n";
 
 std::string help_text() {
@@ -33,14 +40,25 @@ std::string help_text() {
       "  path:line:column: warning: message [check]\n"
       "then a summary line. Nothing is written to the disk.\n"
       "\n"
-      "  --make-deps     print a make rule for each page instead: the page, its source and\n"
-      "                  the files it imports\n"
-      "  --root=DIR      look up root-relative URLs (/img/a.png) in DIR, the folder the web\n"
-      "                  server serves as its root; by default the current folder\n"
-      "  --no-root       pass over root-relative URLs\n"
-      "  --help, -h, /?  show this text\n"
-      "  --version       show the version\n"
-      "  --              every argument after it is a source\n"
+      "  --format=FORMAT     gcc: those lines (the default); json: a JSON array of one\n"
+      "                      object a finding; sarif: a SARIF 2.1.0 log\n"
+      "  --ignore=CHECK,...  silence these checks in every file\n"
+      "  --root=DIR          look up root-relative URLs (/img/a.png) in DIR, the folder the\n"
+      "                      web server serves as its root; by default the current folder\n"
+      "  --no-root           pass over root-relative URLs\n"
+      "  --make-deps         print a make rule for each page instead: the page, its source\n"
+      "                      and the files it imports\n"
+      "  --help, -h, /?      show this text\n"
+      "  --version           show the version\n"
+      "  --                  every argument after it is a source\n"
+      "\n"
+      "A comment in a source or an imported file silences checks (the page gets the comment\n"
+      "too, which a browser does not show):\n"
+      "  <!-- vuq2html-check: ignore CHECK... -->       on its own line, and on the next\n"
+      "                                                 when it stands alone on its line\n"
+      "  <!-- vuq2html-check: ignore-file CHECK... -->  in the whole file\n"
+      "A silenced finding is not shown (json and sarif mark it) and not counted: the summary\n"
+      "says how many were silenced.\n"
       "\n"
       "Exit status: 0 nothing found, 1 findings, 2 the check could not run or is incomplete\n"
       "(a line on standard error says what is missing).\n"
@@ -64,6 +82,23 @@ class StandardError final : public ByteSink {
     return platform::write_all(platform::kStandardError, bytes);
   }
 };
+
+int usage_error(const std::string& text) {
+  write_error("vuq2html-check: " + text + " (try --help)\n");
+  return static_cast<int>(CheckOutcome::could_not_run);
+}
+
+// The checks of an --ignore value, "name,name,...": false at a name that is no check.
+bool add_checks(std::string_view names, std::set<Check>& checks) {
+  for (;;) {
+    const std::size_t comma = names.find(',');
+    const std::optional<Check> check = check_named(names.substr(0, comma));
+    if (!check) return false;
+    checks.insert(*check);
+    if (comma == std::string_view::npos) return true;
+    names.remove_prefix(comma + 1);
+  }
+}
 
 // A standard output that was closed now leads to the null device: what is written there is lost.
 int output_closed_error() {
@@ -97,6 +132,9 @@ std::optional<SiteRoot> site_root_of(bool checked, const std::string& name, File
 int check_command_line(int argc, const char* const* argv, bool output_closed) {
   StandardOutput console;
   CheckMode mode = CheckMode::findings;
+  FindingOptions options;
+  options.tool_version = VUQ_VERSION;
+  bool finding_options_given = false;
   std::vector<const char*> sources;
   bool root_checked = true;
   std::string root_folder = ".";
@@ -122,15 +160,27 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
       root_folder = argument.substr(7);
     } else if (argument == "--no-root") {
       root_checked = false;
+    } else if (argument.substr(0, kFormat.size()) == kFormat) {
+      const std::optional<FindingFormat> format =
+          finding_format_named(argument.substr(kFormat.size()));
+      if (!format) return usage_error("unknown format in " + std::string(argument));
+      options.format = *format;
+      finding_options_given = true;
+    } else if (argument.substr(0, kIgnore.size()) == kIgnore) {
+      if (!add_checks(argument.substr(kIgnore.size()), options.silenced_checks)) {
+        return usage_error("no such check in " + std::string(argument));
+      }
+      finding_options_given = true;
     } else {
-      write_error("vuq2html-check: unknown option " + std::string(argument) + " (try --help)\n");
-      return static_cast<int>(CheckOutcome::could_not_run);
+      return usage_error("unknown option " + std::string(argument));
     }
   }
-  if (sources.empty()) {
-    write_error("vuq2html-check: no source given (try --help)\n");
-    return static_cast<int>(CheckOutcome::could_not_run);
+  if (mode == CheckMode::make_rules && finding_options_given) {
+    return usage_error(
+        "--make-deps writes make rules, not findings: --format and --ignore do "
+        "not apply");
   }
+  if (sources.empty()) return usage_error("no source given");
   if (output_closed) return output_closed_error();
   SystemFileSystem files;
   const std::optional<SiteRoot> root = site_root_of(root_checked, root_folder, files);
@@ -139,7 +189,7 @@ int check_command_line(int argc, const char* const* argv, bool output_closed) {
   note_standard_files(files, not_to_read);
   StandardError errors;
   return static_cast<int>(check_sources({sources.data(), sources.size()}, mode, files, not_to_read,
-                                        console, errors, MemoryPage::kLimit, *root));
+                                        console, errors, options, MemoryPage::kLimit, *root));
 }
 
 }  // namespace

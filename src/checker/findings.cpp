@@ -45,11 +45,20 @@ const std::vector<CheckInfo>& check_table() {
       {Check::converter_error, "converter-error", true, "any other error the converter reports"},
       {Check::check_failed, "check-failed", true,
        "a source that could not be checked to its end (out of memory, a page too large)"},
+      {Check::silence_unknown, "silence-unknown", false,
+       "a vuq2html-check comment with a word that is no check, which silences nothing"},
   };
   return table;
 }
 
 const CheckInfo& info_of(Check check) { return check_table()[static_cast<std::size_t>(check)]; }
+
+std::optional<Check> check_named(std::string_view name) {
+  for (const CheckInfo& info : check_table()) {
+    if (info.name == name) return info.check;
+  }
+  return std::nullopt;
+}
 
 Finding file_finding(Check check, std::string_view path, std::string message) {
   Finding finding;
@@ -67,49 +76,33 @@ Finding line_finding(Check check, std::string_view path, std::size_t line, std::
   return finding;
 }
 
-namespace {
-
-std::string location(const std::string& path, std::size_t line, std::size_t column) {
-  std::string text = path;
-  text.push_back(':');
-  if (line > 0) {
-    text += std::to_string(line);
-    text.push_back(':');
-    text += std::to_string(column > 0 ? column : 1);
-    text.push_back(':');
-  }
-  return text;
+void FindingPrinter::begin_once() {
+  if (begun_) return;
+  begun_ = true;
+  text_.clear();
+  writer_.begin(text_);
+  blocks_.write(text_);
 }
 
-}  // namespace
-
-void FindingPrinter::print(const Finding& finding) {
-  const CheckInfo& info = info_of(finding.check);
-  const std::string where = location(finding.path, finding.line, finding.column);
-  std::string text = where;
-  text += info.is_error ? " error: " : " warning: ";
-  text += finding.message;
-  text += " [";
-  text += info.name;
-  text += "]\n";
-  for (const Note& note : finding.notes) {
-    text += note.has_own_place() ? location(note.path, note.line, note.column) : where;
-    text += " note: ";
-    text += note.text;
-    text.push_back('\n');
+void FindingPrinter::print(const Finding& finding, Silence silence) {
+  begin_once();
+  text_.clear();
+  writer_.finding(finding, silence, text_);
+  blocks_.write(text_);
+  if (silence != Silence::none) {
+    ++counts_.silenced;
+  } else {
+    ++(info_of(finding.check).is_error ? counts_.errors : counts_.warnings);
   }
-  write(text);
-  ++(info.is_error ? error_count_ : warning_count_);
 }
 
 void FindingPrinter::print_summary(std::size_t source_count) {
-  std::string text = std::to_string(source_count);
-  text += source_count == 1 ? " source checked: " : " sources checked: ";
-  text += std::to_string(error_count_);
-  text += error_count_ == 1 ? " error, " : " errors, ";
-  text += std::to_string(warning_count_);
-  text += warning_count_ == 1 ? " warning\n" : " warnings\n";
-  write(text);
+  begin_once();
+  counts_.sources = source_count;
+  text_.clear();
+  writer_.end(counts_, text_);
+  blocks_.write(text_);
+  blocks_.flush();
 }
 
 }  // namespace vuq

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "io/block_sink.h"
 #include "io/channels.h"
 
 namespace vuq {
@@ -38,6 +40,7 @@ enum class Check {
   utf16,
   converter_error,
   check_failed,
+  silence_unknown,
 };
 
 struct CheckInfo {
@@ -50,6 +53,8 @@ struct CheckInfo {
 // The table of checks, in the order of Check.
 const std::vector<CheckInfo>& check_table();
 const CheckInfo& info_of(Check check);
+// The check of a name as a finding shows it; none for a name that is no check.
+std::optional<Check> check_named(std::string_view name);
 
 // A fix or a fact shown after a finding: at the finding's place, or at a place of its own (the
 // line that imports the file a finding is in, say). A line of 0 stands for the whole file.
@@ -97,31 +102,54 @@ class ShownOnce {
   std::set<std::string> shown_;
 };
 
-// Writes findings the way compilers write diagnostics, which editors and CI already read:
-// "path:line:column: warning: message [check]", a note line for each fix, and counts them.
+// Why a finding is not shown: a comment in the file it is in, or an option for the whole run.
+enum class Silence { none, in_source, by_option };
+
+// What a run found, for the end of its output. A silenced finding counts only as silenced.
+struct FindingCounts {
+  std::size_t sources = 0;
+  std::int64_t errors = 0;
+  std::int64_t warnings = 0;
+  std::int64_t silenced = 0;
+};
+
+// One form of output: the bytes before the findings, those of each finding and those after
+// them, each appended to `out`.
+class FindingWriter {
+ public:
+  virtual ~FindingWriter() = default;
+  virtual void begin(std::string& out) = 0;
+  virtual void finding(const Finding& finding, Silence silence, std::string& out) = 0;
+  virtual void end(const FindingCounts& counts, std::string& out) = 0;
+};
+
+// Writes findings in the form its writer makes and counts them. The output goes in blocks: a
+// site with thousands of findings costs a write a block, not one a finding; a finding is never
+// split between two writes.
 class FindingPrinter {
  public:
-  explicit FindingPrinter(ByteSink& out) : out_(out) {}
+  FindingPrinter(ByteSink& out, FindingWriter& writer) : blocks_(out), writer_(writer) {}
 
-  void print(const Finding& finding);
-  // "N sources checked: E errors, W warnings"
+  void print(const Finding& finding, Silence silence = Silence::none);
+  // The end of the output (in the compilers' form "N sources checked: E errors, W warnings"),
+  // and every byte still held is written.
   void print_summary(std::size_t source_count);
 
-  std::int64_t error_count() const { return error_count_; }
-  std::int64_t warning_count() const { return warning_count_; }
+  std::int64_t error_count() const { return counts_.errors; }
+  std::int64_t warning_count() const { return counts_.warnings; }
+  std::int64_t silenced_count() const { return counts_.silenced; }
   // Whether a finding or the summary could not be written: a check whose findings are lost
   // has not run for whoever reads them.
-  bool output_failed() const { return output_failed_; }
+  bool output_failed() const { return blocks_.failed(); }
 
  private:
-  void write(std::string_view text) {
-    if (!out_.write(text)) output_failed_ = true;
-  }
+  void begin_once();
 
-  ByteSink& out_;
-  bool output_failed_ = false;
-  std::int64_t error_count_ = 0;
-  std::int64_t warning_count_ = 0;
+  BlockSink blocks_;
+  FindingWriter& writer_;
+  std::string text_;  // reused for each finding
+  bool begun_ = false;
+  FindingCounts counts_;
 };
 
 }  // namespace vuq

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,41 @@ TEST_F(CheckRun, ACleanSiteGivesOnlyTheSummaryAndWritesNothing) {
   EXPECT_EQ(outcome, CheckOutcome::clean);
   EXPECT_EQ(disk.find("HTML//a.html"), nullptr);
   EXPECT_TRUE(disk.made_directories.empty());
+}
+
+// The silencing itself is FileSilences' and the forms are their writers'; the run asks for the
+// silence of each finding it shows and counts it apart.
+TEST_F(CheckRun, ASilencedFindingIsCountedApartAndLeavesTheSiteClean) {
+  disk.add_file("a.txt",
+                "<!-- vuq2html-check: ignore missing-file -->\n<img src=\"../gone.png\">\n");
+  EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings (1 silenced)\n");
+  EXPECT_EQ(outcome, CheckOutcome::clean);
+}
+
+TEST_F(CheckRun, CommentsAreTakenAsTheLinesAreConvertedNotReadAgain) {
+  disk.add_file("p.inc",
+                "<!-- vuq2html-check: ignore-file missing-file -->\n<a href=\"x.html\">\n");
+  disk.add_file("a.txt",
+                "VUQ_Import(p.inc)\n<!-- vuq2html-check: ignore missing-file -->\n"
+                "<img src=\"../gone.png\">\n");
+  EXPECT_EQ(check({"a.txt"}), "1 source checked: 0 errors, 0 warnings (2 silenced)\n");
+  for (const char* name : {"a.txt", "p.inc"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::count(disk.steps.begin(), disk.steps.end(), std::string("read ") + name), 1);
+  }
+}
+
+TEST_F(CheckRun, FindingsInTheFormatAsked) {
+  disk.add_file("a.txt", "<img src=\"../gone.png\">\n");
+  const char* sources[] = {"a.txt"};
+  FindingOptions options;
+  options.format = FindingFormat::json;
+  options.silenced_checks = {Check::missing_file};
+  EXPECT_EQ(
+      check_sources({sources, 1}, CheckMode::findings, disk, not_to_read, out, errors, options),
+      CheckOutcome::clean);
+  EXPECT_EQ(out.text.substr(0, 2), "[\n");
+  EXPECT_NE(out.text.find("\"suppressed\": true}\n]\n"), std::string::npos);
 }
 
 TEST_F(CheckRun, AFindingOfASharedImportIsShownOnceAfterThePagesWithWhereItIsImported) {
@@ -287,8 +323,9 @@ TEST(MakeRules, APageThatPassesItsLimitIsLeftOut) {
   testing::MemorySink out;
   testing::MemorySink errors;
   const char* sources[] = {"a.txt"};
-  EXPECT_EQ(check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors, 50),
-            CheckOutcome::could_not_run);
+  EXPECT_EQ(
+      check_sources({sources, 1}, CheckMode::make_rules, disk, not_to_read, out, errors, {}, 50),
+      CheckOutcome::could_not_run);
   EXPECT_EQ(out.text, "# vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
   EXPECT_EQ(errors.text, "vuq2html-check: no rule for HTML/a.html: the page passes 50 bytes\n");
 }
