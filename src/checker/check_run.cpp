@@ -16,6 +16,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
+#include "checker/fragments.h"
 #include "checker/heard_outcomes.h"
 #include "checker/import_names.h"
 #include "checker/line_checks.h"
@@ -95,7 +96,10 @@ class SiteCheck final : private LineWatcher {
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
-        link_checks_(disk, pages_, import_names_) {}
+        link_checks_(disk, pages_, import_names_),
+        fragments_(sources, disk.path_rules().separators, disk, page_limit) {
+    if (mode == CheckMode::findings) link_checks_.fragments = &fragments_;
+  }
 
   CheckOutcome run();
 
@@ -106,6 +110,8 @@ class SiteCheck final : private LineWatcher {
   bool check_source_outcomes(std::string_view source_path);
   void check_lines_past_the_page(std::string_view source_path);
   void check_page(std::string_view source_path);
+  void check_waiting_fragments();
+  std::optional<RemadePage> remake_page(std::size_t source);
   void before_line(const SourceLine& line, std::size_t number) override;
   void after_line(const SourceLine& line, std::size_t number) override;
   void check_import(std::string_view source_path, std::size_t number, std::string_view text);
@@ -129,6 +135,7 @@ class SiteCheck final : private LineWatcher {
   RunPages pages_;
   ImportNames import_names_;
   LinkChecks link_checks_;  // asks import_names_ for spellings
+  FragmentChecks fragments_;
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   // Where each name stands in page_files_: a page may import thousands of files.
@@ -137,6 +144,7 @@ class SiteCheck final : private LineWatcher {
   ShownOnce shown_;                // findings that imported files bring
   // Of the source being checked.
   std::string_view source_path_;
+  std::size_t source_index_ = 0;
   HeardOutcomes heard_;
   std::size_t lines_before_ = 0;  // the page's lines before the line being converted
   std::size_t reads_before_ = 0;  // and the files read
@@ -185,6 +193,7 @@ CheckOutcome SiteCheck::run() {
   flush_findings();
   for (std::size_t i = 0; i < sources_.count; ++i) {
     const std::string_view source_path = sources_.paths[i];
+    source_index_ = i;
     try {
       check_source(source_path);
       // A source the converter would make no page of gets no rule either; make must not go on
@@ -204,6 +213,8 @@ CheckOutcome SiteCheck::run() {
   }
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output(disk_, findings_);
+  flush_findings();
+  check_waiting_fragments();
   flush_findings();
   printer_.print_summary(sources_.count);
   output_failed_ = output_failed_ || printer_.output_failed();
@@ -336,7 +347,36 @@ void SiteCheck::check_page(std::string_view source_path) {
   const std::string_view name = page_name;
   TracedPage traced{&page_, &origins_, &page_files_,
                     std::string(name.substr(0, name.rfind('/') + 1))};
+  fragments_.begin_page(traced, name, source_index_);
   check_page_links(traced, link_checks_, findings_);
+  fragments_.end_page(findings_);
+}
+
+// The links to pages made before them, and to HTML on disk, answered once all pages are made.
+void SiteCheck::check_waiting_fragments() {
+  try {
+    fragments_.finish([&](std::size_t source) { return remake_page(source); }, findings_);
+  } catch (const std::bad_alloc&) {
+    findings_.clear();
+    lost_.note_out_of_memory("the links to fragments of other pages", " are not all checked");
+  }
+}
+
+// Converts the source again, as check_source does, but only for its page.
+std::optional<RemadePage> SiteCheck::remake_page(std::size_t source) {
+  dry_run_.forget_reads();
+  HeardOutcomes heard;
+  UnshownReport console;
+  Report report(console, &heard);
+  convert_source(sources_.paths[source], dry_run_, not_to_read_, report);
+  for (const KeptOutcome& outcome : heard.of_source) {
+    if (outcome.kind == OutcomeKind::out_of_memory) throw std::bad_alloc();
+    if (outcome.kind == OutcomeKind::source_not_found ||
+        outcome.kind == OutcomeKind::source_is_console || is_placement_error(outcome.kind)) {
+      return std::nullopt;
+    }
+  }
+  return RemadePage{page_.text(), !page_.too_large()};
 }
 
 void SiteCheck::before_line(const SourceLine& line, std::size_t number) {

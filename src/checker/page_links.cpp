@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "checker/fragments.h"
 #include "checker/html_attributes.h"
 #include "converter/output_placement.h"
 #include "io/path_parts.h"
@@ -156,9 +157,10 @@ struct PageUrls {
   std::optional<std::string> base;  // the first <base href>
 };
 
-PageUrls urls_of(std::string_view html) {
+PageUrls urls_of(std::string_view html, FragmentChecks* fragments) {
   PageUrls found;
   for_each_start_tag_attribute(html, [&](const HtmlAttribute& attribute) {
+    if (fragments != nullptr) fragments->note_attribute(attribute);
     if (attribute.element == "base" && attribute.name == "href") {
       if (!found.base) found.base = std::string(attribute.value);
     } else if (attribute.name == "srcset") {
@@ -349,14 +351,16 @@ void add_missing_finding(const TracedPage& page, const LineOrigin& origin, const
 
 void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) {
   const MemoryPage& text = *page.page;
-  PageUrls found = urls_of(text.text());
+  PageUrls found = urls_of(text.text(), checks.fragments);
   std::string folder = page.folder;
+  std::string base_document;  // what a fragment alone leads to; empty for the page itself
   if (found.base) {
     std::string base_path;
     // An absolute base sends every relative URL elsewhere, where the disk cannot tell.
     if (!local_path_of(*found.base, base_path)) return;
     const std::string resolved = resolve_relative(page.folder, base_path);
     folder = resolved.substr(0, resolved.rfind('/') + 1);
+    base_document = resolved;
   }
   Missing missing;
   const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
@@ -370,6 +374,9 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
   std::string path;
   for (const PageUrl& url : found.urls) {
     const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
+    if (checks.fragments != nullptr) {
+      checks.fragments->note_url(url.url, url.offset, url.is_link, folder, base_document);
+    }
     if (!local_path_of(url.url, path)) continue;
     const bool same_group = group != nullptr && origin.generated && group->file == origin.file &&
                             group->line == origin.line;
