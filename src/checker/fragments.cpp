@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "checker/page_names.h"
 #include "io/path_parts.h"
@@ -186,33 +187,144 @@ std::optional<std::string_view> PageIds::close_to(std::string_view id) const {
   return nearest;
 }
 
+void WaitingLinks::set_run_pages(std::vector<std::pair<std::uint64_t, std::uint32_t>> pages) {
+  // Sorted by hash, and of a hash the last source first, which unique then keeps.
+  std::stable_sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second > b.second);
+  });
+  pages.erase(std::unique(pages.begin(), pages.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              pages.end());
+  hashes_.clear();
+  makers_.clear();
+  for (const auto& [hash, maker] : pages) {
+    hashes_.push_back(hash);
+    makers_.push_back(maker);
+  }
+  last_.assign(hashes_.size(), kNone);
+}
+
+std::uint32_t WaitingLinks::run_page(std::string_view page) const {
+  const auto found = std::lower_bound(hashes_.begin(), hashes_.end(), RunPages::hash_of(page));
+  if (found == hashes_.end() || *found != RunPages::hash_of(page)) return kNone;
+  return static_cast<std::uint32_t>(found - hashes_.begin());
+}
+
+void WaitingLinks::add(std::uint32_t run_page, std::string_view target, const FragmentLink& link) {
+  if (urls_.size() > 2 * live_url_bytes_ + 65536) compact_urls();
+  if (urls_.size() + link.url.size() > 0xFFFFFFFFU || slots_.size() >= kNone) {
+    throw std::bad_alloc();  // beyond what a slot can point at
+  }
+  std::uint32_t& last =
+      run_page == kNone ? others_.emplace(target, kNone).first->second : last_[run_page];
+  std::uint32_t slot = free_;
+  if (slot == kNone) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    free_ = slots_[slot].next;
+  }
+  slots_[slot] = Slot{last,
+                      link.file,
+                      link.line,
+                      link.column,
+                      static_cast<std::uint32_t>(urls_.size()),
+                      static_cast<std::uint32_t>(link.url.size())};
+  urls_.append(link.url);
+  live_url_bytes_ += link.url.size();
+  last = slot;
+}
+
+std::vector<FragmentLink> WaitingLinks::take_chain(std::uint32_t& last) {
+  std::vector<FragmentLink> links;
+  for (std::uint32_t slot = last; slot != kNone;) {
+    const Slot& taken = slots_[slot];
+    links.push_back({taken.file, taken.line, taken.column,
+                     std::string_view(urls_).substr(taken.url_start, taken.url_size)});
+    live_url_bytes_ -= taken.url_size;
+    const std::uint32_t before = taken.next;
+    slots_[slot].next = free_;
+    free_ = slot;
+    slot = before;
+  }
+  last = kNone;
+  std::reverse(links.begin(), links.end());
+  return links;
+}
+
+std::vector<FragmentLink> WaitingLinks::take(std::uint32_t run_page) {
+  return take_chain(last_[run_page]);
+}
+
+std::vector<FragmentLink> WaitingLinks::take(const std::string& target) {
+  const auto found = others_.find(target);
+  if (found == others_.end()) return {};
+  std::vector<FragmentLink> links = take_chain(found->second);
+  others_.erase(found);
+  return links;
+}
+
+std::vector<std::uint32_t> WaitingLinks::run_pages_waited_for() const {
+  std::vector<std::uint32_t> pages;
+  for (std::uint32_t page = 0; page < last_.size(); ++page) {
+    if (last_[page] != kNone) pages.push_back(page);
+  }
+  return pages;
+}
+
+std::vector<std::string> WaitingLinks::other_targets() const {
+  std::vector<std::string> targets;
+  for (const auto& [target, last] : others_) targets.push_back(target);
+  return targets;
+}
+
+// The URLs of answered links leave gaps; past as many bytes again as those still waiting, the
+// waiting ones are moved together.
+void WaitingLinks::compact_urls() {
+  std::string kept;
+  kept.reserve(live_url_bytes_);
+  const auto move_chain = [&](std::uint32_t slot) {
+    for (; slot != kNone; slot = slots_[slot].next) {
+      Slot& link = slots_[slot];
+      const std::size_t start = kept.size();
+      kept.append(urls_, link.url_start, link.url_size);
+      link.url_start = static_cast<std::uint32_t>(start);
+    }
+  };
+  for (const std::uint32_t last : last_) move_chain(last);
+  for (const auto& [target, last] : others_) move_chain(last);
+  urls_ = std::move(kept);
+}
+
 FragmentChecks::FragmentChecks(SourcePaths sources, std::string_view separators, FileSystem& disk,
                                std::size_t page_limit)
-    : sources_(sources), separators_(separators), disk_(disk), page_limit_(page_limit) {
-  std::vector<std::uint64_t> pages;
-  for (std::size_t i = 0; i < sources.count; ++i) {
-    if (std::optional<std::string> page = page_of(sources.paths[i], separators)) {
-      pages.push_back(RunPages::hash_of(*page));
+    : sources_(sources), separators_(separators), disk_(disk), page_limit_(page_limit) {}
+
+// A site without links to other pages' fragments needs no table of its pages.
+void FragmentChecks::know_run_pages() {
+  if (run_pages_known_) return;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> pages;
+  for (std::size_t i = 0; i < sources_.count; ++i) {
+    if (std::optional<std::string> page = page_of(sources_.paths[i], separators_)) {
+      pages.emplace_back(RunPages::hash_of(*page), static_cast<std::uint32_t>(i));
     }
   }
-  std::sort(pages.begin(), pages.end());
-  for (std::size_t i = 1; i < pages.size(); ++i) {
-    if (pages[i] == pages[i - 1] && (made_twice_.empty() || made_twice_.back() != pages[i])) {
-      made_twice_.push_back(pages[i]);
-    }
-  }
+  waiting_.set_run_pages(std::move(pages));
+  run_pages_known_ = true;
 }
 
 void FragmentChecks::begin_page(const TracedPage& page, std::string_view name, std::size_t source) {
   page_ = &page;
   name_ = std::string(name);
-  // Of the sources that make one page, the last writes it: the links waiting for the page are
-  // answered at the end of the run, from that one.
-  final_ = !std::binary_search(made_twice_.begin(), made_twice_.end(), RunPages::hash_of(name));
+  run_page_ = waiting_.run_page(name);
+  // Of the sources that make one page, the last writes it: the links that wait for the page are
+  // answered by that one.
+  final_ = run_page_ != WaitingLinks::kNone && waiting_.maker_of(run_page_) == source;
   page_file_ids_.assign(page.files->size(), kNoFile);
   page_file_ids_[0] = static_cast<std::uint32_t>(source);
   ids_.clear();
-  own_ = Group{};
+  own_.clear();
+  own_urls_.clear();
 }
 
 std::uint32_t FragmentChecks::file_id(std::size_t page_file) {
@@ -232,11 +344,24 @@ std::string_view FragmentChecks::file_name(std::uint32_t file) const {
                                : std::string_view(imported_[file - sources_.count]);
 }
 
+namespace {
+
+// Line and column numbers past 32 bits stand at the last one: no page within the checker's
+// limit has so many.
+std::uint32_t narrowed(std::size_t number) {
+  return static_cast<std::uint32_t>(std::min<std::size_t>(number, 0xFFFFFFFFU));
+}
+
+}  // namespace
+
 void FragmentChecks::note_url(std::string_view url, std::size_t offset, bool is_link,
                               std::string_view folder, std::string_view base_document) {
   url = trimmed(url);
   const std::size_t hash = url.find('#');
   if (hash == std::string_view::npos) return;
+  // The top of any page is there, whatever the page holds.
+  const std::string parsed = parsed_fragment(url.substr(hash + 1));
+  if (parsed.empty() || is_top(as_utf8(percent_decoded(parsed)))) return;
   std::string target;
   std::string path;
   if (local_path_of(url, path)) {
@@ -250,58 +375,55 @@ void FragmentChecks::note_url(std::string_view url, std::size_t offset, bool is_
   const MemoryPage& text = *page_->page;
   const std::size_t line = text.line_at(offset);
   const LineOrigin& origin = (*page_->origins)[line];
-  Request request;
-  request.file = file_id(origin.file);
-  request.url_size = static_cast<std::uint32_t>(url.size());
-  request.line = origin.line;
-  request.column = origin.generated ? (is_link ? origin.link_column : origin.image_column)
-                                    : offset - text.line_start(line) + origin.shift + 1;
+  FragmentLink link;
+  link.file = file_id(origin.file);
+  link.line = narrowed(origin.line);
+  link.column = narrowed(origin.generated ? (is_link ? origin.link_column : origin.image_column)
+                                          : offset - text.line_start(line) + origin.shift + 1);
+  link.url = url;
   if (target == name_) {
-    own_.urls.append(url);
-    own_.requests.push_back(request);
+    own_urls_.append(url);
+    own_.push_back(link);
     return;
   }
   // Every page that imports the file asks the same.
   if (origin.file != 0 && !origin.generated &&
-      !asked_.first_time(std::string(file_name(request.file)) + '\n' +
-                         std::to_string(request.line) + '\n' + std::to_string(request.column) +
-                         '\n' + target + '\n' + std::string(url))) {
+      !asked_.first_time(std::string(file_name(link.file)) + '\n' + std::to_string(link.line) +
+                         '\n' + std::to_string(link.column) + '\n' + target + '\n' +
+                         std::string(url))) {
     return;
   }
-  Group& group = waiting_[target];
-  group.urls.append(url);
-  group.requests.push_back(request);
+  know_run_pages();
+  waiting_.add(waiting_.run_page(target), target, link);
 }
 
 void FragmentChecks::end_page(std::vector<Finding>& findings) {
   const bool whole = !page_->page->too_large();
-  answer(own_, name_, ids_, whole, findings);
-  own_ = Group{};
-  if (final_) {
-    const auto waiting = waiting_.find(name_);
-    if (waiting != waiting_.end()) {
-      answer(waiting->second, name_, ids_, whole, findings);
-      waiting_.erase(waiting);
-    }
+  std::size_t start = 0;
+  for (FragmentLink& link : own_) {
+    const std::size_t size = link.url.size();
+    link.url = std::string_view(own_urls_).substr(start, size);
+    start += size;
   }
+  answer(own_, name_, ids_, whole, findings);
+  if (final_) answer(waiting_.take(run_page_), name_, ids_, whole, findings);
   ids_.clear();
+  own_.clear();
+  own_urls_.clear();
   page_ = nullptr;
 }
 
-void FragmentChecks::answer(const Group& group, std::string_view target, PageIds& ids, bool whole,
-                            std::vector<Finding>& findings) const {
-  std::size_t url_start = 0;
-  for (const Request& request : group.requests) {
-    const std::string_view url = std::string_view(group.urls).substr(url_start, request.url_size);
-    url_start += request.url_size;
-    const std::string parsed = parsed_fragment(url.substr(url.find('#') + 1));
+void FragmentChecks::answer(const std::vector<FragmentLink>& links, std::string_view target,
+                            PageIds& ids, bool whole, std::vector<Finding>& findings) const {
+  for (const FragmentLink& link : links) {
+    const std::string parsed = parsed_fragment(link.url.substr(link.url.find('#') + 1));
     if (parsed.empty() || ids.contains(parsed)) continue;
     const std::string decoded = as_utf8(percent_decoded(parsed));
     // Past the page's limit its ids are not known.
     if (is_top(decoded) || ids.contains(decoded) || !whole) continue;
     Finding finding = line_finding(
-        Check::missing_fragment, file_name(request.file), request.line, request.column,
-        "'" + std::string(url) + "': " + std::string(target) + " has no id '" + decoded + "'");
+        Check::missing_fragment, file_name(link.file), link.line, link.column,
+        "'" + std::string(link.url) + "': " + std::string(target) + " has no id '" + decoded + "'");
     if (const std::optional<std::string_view> close = ids.close_to(decoded)) {
       finding.notes.push_back(same_ignoring_case(*close, decoded)
                                   ? "the page has '" + std::string(*close) +
@@ -318,12 +440,12 @@ bool FragmentChecks::read_from_disk(const std::string& path, std::string& text, 
   // A device or a file of /proc may give something else each time it is read, or nothing.
   if (!file || !file->info().is_regular || file->info().reading_has_effects) return false;
   text.clear();
-  char buffer[65536];
+  std::vector<char> buffer(65536);
   while (text.size() <= page_limit_) {
-    const std::ptrdiff_t count = file->read(buffer, sizeof buffer);
+    const std::ptrdiff_t count = file->read(buffer.data(), buffer.size());
     if (count < 0) return false;
     if (count == 0) break;
-    text.append(buffer, static_cast<std::size_t>(count));
+    text.append(buffer.data(), static_cast<std::size_t>(count));
   }
   whole = text.size() <= page_limit_;
   if (!whole) text.resize(page_limit_);
@@ -331,44 +453,36 @@ bool FragmentChecks::read_from_disk(const std::string& path, std::string& text, 
 }
 
 void FragmentChecks::finish(const RemakePage& remake, std::vector<Finding>& findings) {
-  if (waiting_.empty()) return;
-  // The last source that makes a page writes it.
-  std::unordered_map<std::string_view, std::size_t> maker;
-  for (std::size_t i = 0; i < sources_.count; ++i) {
-    if (std::optional<std::string> page = page_of(sources_.paths[i], separators_)) {
-      const auto waiting = waiting_.find(*page);
-      if (waiting != waiting_.end()) maker[waiting->first] = i;
+  PageIds ids;
+  const auto collect = [&](std::string_view text) {
+    ids.clear();
+    for_each_start_tag_attribute(
+        text, [&](const HtmlAttribute& attribute) { ids.add_attribute(attribute); });
+  };
+  std::string text;
+  bool whole = true;
+  for (const std::uint32_t page : waiting_.run_pages_waited_for()) {
+    const std::size_t source = waiting_.maker_of(page);
+    const std::string target = page_of(sources_.paths[source], separators_).value_or("");
+    if (const std::optional<RemadePage> made = remake(source)) {
+      collect(made->text);
+      answer(waiting_.take(page), target, ids, made->whole, findings);
+    } else if (read_from_disk(target, text, whole)) {
+      // The converter makes no page of the source: the one on disk stays.
+      collect(text);
+      answer(waiting_.take(page), target, ids, whole, findings);
+    } else {
+      waiting_.take(page);
     }
   }
-  std::vector<std::string> targets;
-  for (const auto& [target, group] : waiting_) targets.push_back(target);
-  std::sort(targets.begin(), targets.end());
-  PageIds ids;
-  std::string text;
-  for (const std::string& target : targets) {
-    const auto waiting = waiting_.find(target);
-    ids.clear();
-    bool whole = true;
-    bool known = false;
-    const auto made = maker.find(waiting->first);
-    if (made != maker.end()) {
-      if (const std::optional<RemadePage> page = remake(made->second)) {
-        for_each_start_tag_attribute(
-            page->text, [&](const HtmlAttribute& attribute) { ids.add_attribute(attribute); });
-        whole = page->whole;
-        known = true;
-      }
+  // A page the run does not make is served as it stands; one that is not there is a missing
+  // file, which the link checks report.
+  for (const std::string& target : waiting_.other_targets()) {
+    const std::vector<FragmentLink> links = waiting_.take(target);
+    if (read_from_disk(target, text, whole)) {
+      collect(text);
+      answer(links, target, ids, whole, findings);
     }
-    // A page the run does not make is served as it stands; one that is not there is a missing
-    // file, which the link checks report.
-    if (!known && read_from_disk(target, text, whole)) {
-      for_each_start_tag_attribute(
-          text, [&](const HtmlAttribute& attribute) { ids.add_attribute(attribute); });
-      known = true;
-    }
-    if (known) answer(waiting->second, target, ids, whole, findings);
-    maker.erase(waiting->first);
-    waiting_.erase(waiting);
   }
 }
 

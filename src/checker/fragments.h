@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,14 +48,69 @@ class PageIds {
   std::vector<std::string_view> sorted_;  // made at the first question
 };
 
+// A link whose target is another page, and where its finding would stand.
+struct FragmentLink {
+  std::uint32_t file = 0;  // a source by its index in the run, past them an imported file
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string_view url;
+};
+
+// The links that wait for their target, in memory that grows with them alone. A page of the run
+// is known by its place among the run's pages (sorted by hash, as RunPages keeps them), so that
+// it costs no name; a link is a few numbers and its URL, chained to the next link of its target.
+class WaitingLinks {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // The run's pages as hashes (RunPages::hash_of), each with the index of its source; where
+  // sources make one page, the last of them writes it.
+  void set_run_pages(std::vector<std::pair<std::uint64_t, std::uint32_t>> pages);
+  // The place of a page of the run, or kNone.
+  std::uint32_t run_page(std::string_view page) const;
+  std::uint32_t maker_of(std::uint32_t run_page) const { return makers_[run_page]; }
+
+  // `run_page` kNone: the target is no page of the run, and is kept by its path.
+  void add(std::uint32_t run_page, std::string_view target, const FragmentLink& link);
+  // The links waiting for the target, in the order they came, which it then forgets. Their
+  // URLs live until the next add.
+  std::vector<FragmentLink> take(std::uint32_t run_page);
+  std::vector<FragmentLink> take(const std::string& target);
+  // The run pages that links wait for, and the other targets.
+  std::vector<std::uint32_t> run_pages_waited_for() const;
+  std::vector<std::string> other_targets() const;
+
+ private:
+  struct Slot {
+    std::uint32_t next = kNone;  // the link that came before it, to the same target
+    std::uint32_t file = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint32_t url_start = 0;
+    std::uint32_t url_size = 0;
+  };
+
+  std::vector<FragmentLink> take_chain(std::uint32_t& last);
+  void compact_urls();
+
+  std::vector<std::uint64_t> hashes_;  // sorted
+  std::vector<std::uint32_t> makers_;
+  std::vector<std::uint32_t> last_;  // of each run page: its latest link
+  std::map<std::string, std::uint32_t> others_;
+  std::vector<Slot> slots_;
+  std::uint32_t free_ = kNone;  // slots of answered links, chained
+  std::string urls_;
+  std::size_t live_url_bytes_ = 0;
+};
+
 // Checks that the fragment of a local link ("gallery.html#rome", "#rome") names an id or an
 // <a name> of the page it leads to, as that page will be written: a page of this run as the run
 // makes it, any other HTML file as it stands on disk.
 //
 // Only the links that carry a fragment are kept, never a page's ids beyond the page: a link to
-// the page being checked is answered from its ids; a link to another page waits, grouped by its
-// target, until the page is made later in the run, or until finish() makes it again or reads it
-// from disk. A link of an imported file waits once for each target, however many pages import it.
+// the page being checked is answered from its ids; a link to another page waits until the page
+// is made later in the run, or until finish() makes it again or reads it from disk. A link of an
+// imported file waits once for each target, however many pages import it.
 class FragmentChecks {
  public:
   FragmentChecks(SourcePaths sources, std::string_view separators, FileSystem& disk,
@@ -75,40 +131,31 @@ class FragmentChecks {
   void finish(const RemakePage& remake, std::vector<Finding>& findings);
 
  private:
-  // A link that waits for its target; its file's name and URL are kept by its group.
-  struct Request {
-    std::uint32_t file = 0;  // a source by its index, past them an imported file
-    std::uint32_t url_size = 0;
-    std::size_t line = 0;
-    std::size_t column = 0;
-  };
-  struct Group {
-    std::string urls;  // each request's URL, in order
-    std::vector<Request> requests;
-  };
-
+  void know_run_pages();
   std::uint32_t file_id(std::size_t page_file);
   std::string_view file_name(std::uint32_t file) const;
   bool read_from_disk(const std::string& path, std::string& text, bool& whole);
-  void answer(const Group& group, std::string_view target, PageIds& ids, bool whole,
-              std::vector<Finding>& findings) const;
+  void answer(const std::vector<FragmentLink>& links, std::string_view target, PageIds& ids,
+              bool whole, std::vector<Finding>& findings) const;
 
   SourcePaths sources_;
   std::string_view separators_;
   FileSystem& disk_;
   std::size_t page_limit_;
-  std::vector<std::uint64_t> made_twice_;  // pages that more than one source makes, as hashes
-  std::vector<std::string> imported_;      // the imported files that links wait from
+  std::vector<std::string> imported_;  // the imported files that links stand in
   std::unordered_map<std::string, std::uint32_t> imported_index_;
   ShownOnce asked_;  // the links of imported files that wait, or were answered
-  std::unordered_map<std::string, Group> waiting_;  // by target
+  WaitingLinks waiting_;
+  bool run_pages_known_ = false;  // waiting_ knows the pages of the run
   // Of the page being checked.
   const TracedPage* page_ = nullptr;
   std::string name_;
+  std::uint32_t run_page_ = WaitingLinks::kNone;
   bool final_ = false;  // no later source makes the page again
   std::vector<std::uint32_t> page_file_ids_;
   PageIds ids_;
-  Group own_;  // its links to itself
+  std::vector<FragmentLink> own_;  // its links to itself, their URLs in own_urls_ one after another
+  std::string own_urls_;
 };
 
 }  // namespace vuq
