@@ -183,6 +183,44 @@ TEST_F(Fragments, FindsTheIdOfThePageALinkLeadsTo) {
   }
 }
 
+// Answered links leave their slots and URL bytes to the links that come after; the links still
+// waiting keep their URLs and their order through it.
+TEST(WaitingLinks, KeepsWhatWaitsAsLinksAreAnsweredAndAdded) {
+  WaitingLinks waiting;
+  waiting.set_run_pages({{RunPages::hash_of("HTML/a.html"), 0},
+                         {RunPages::hash_of("HTML/b.html"), 1},
+                         {RunPages::hash_of("HTML/b.html"), 2}});
+  const std::uint32_t a = waiting.run_page("HTML/a.html");
+  const std::uint32_t b = waiting.run_page("HTML/b.html");
+  ASSERT_NE(a, WaitingLinks::kNone);
+  EXPECT_EQ(waiting.run_page("HTML/c.html"), WaitingLinks::kNone);
+  EXPECT_EQ(waiting.maker_of(b), 2U);  // the last source that makes it
+  waiting.add(b, "HTML/b.html", {0, 1, 5, "b.html#first"});
+  waiting.add(b, "HTML/b.html", {0, 2, 5, "b.html#second"});
+  const std::string long_url = "a.html#" + std::string(100, 'x');
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    for (std::uint32_t line = 0; line < 1000; ++line) {
+      waiting.add(a, "HTML/a.html", {1, line, 1, long_url});
+    }
+    EXPECT_EQ(waiting.take(a).size(), 1000U);
+  }
+  waiting.add(b, "HTML/b.html", {0, 3, 5, "b.html#third"});
+  waiting.add(WaitingLinks::kNone, "old/c.html", {0, 3, 5, "../old/c.html#x"});
+  EXPECT_EQ(waiting.run_pages_waited_for(), std::vector<std::uint32_t>{b});
+  EXPECT_EQ(waiting.other_targets(), std::vector<std::string>{"old/c.html"});
+  const std::vector<FragmentLink> to_b = waiting.take(b);
+  ASSERT_EQ(to_b.size(), 3U);
+  EXPECT_EQ(to_b[0].url, "b.html#first");
+  EXPECT_EQ(to_b[0].line, 1U);
+  EXPECT_EQ(to_b[1].url, "b.html#second");
+  EXPECT_EQ(to_b[2].url, "b.html#third");
+  const std::vector<FragmentLink> to_c = waiting.take(std::string("old/c.html"));
+  ASSERT_EQ(to_c.size(), 1U);
+  EXPECT_EQ(to_c[0].url, "../old/c.html#x");
+  EXPECT_TRUE(waiting.run_pages_waited_for().empty());
+  EXPECT_TRUE(waiting.other_targets().empty());
+}
+
 TEST(PageIds, NamesAnIdThatDiffersOnlyInCaseOrByAnEditOrTwo) {
   struct Row {
     const char* wanted;
