@@ -34,9 +34,10 @@ using RemakePage = std::function<std::optional<RemadePage>(std::size_t source)>;
 class PageIds {
  public:
   void clear();
-  // Skips an attribute that names nothing.
+  // Keeps the value of an id, on any element, and of an <a>'s name; passes over any other
+  // attribute and an empty value.
   void add_attribute(const HtmlAttribute& attribute);
-  bool empty() const { return spans_.empty(); }
+  // Sorts the ids at the first question after an add: most pages are never asked.
   bool contains(std::string_view id);
   // An id that differs from `id` only in letter case or by an edit or two; none when no id is
   // that close.
@@ -48,7 +49,7 @@ class PageIds {
   std::vector<std::string_view> sorted_;  // made at the first question
 };
 
-// A link whose target is another page, and where its finding would stand.
+// A link with a fragment, and where its finding would stand.
 struct FragmentLink {
   std::uint32_t file = 0;  // a source by its index in the run, past them an imported file
   std::uint32_t line = 0;
