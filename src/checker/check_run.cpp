@@ -16,6 +16,7 @@
 
 #include "checker/dry_run_file_system.h"
 #include "checker/findings.h"
+#include "checker/fragments.h"
 #include "checker/heard_outcomes.h"
 #include "checker/import_names.h"
 #include "checker/imported_findings.h"
@@ -101,7 +102,10 @@ class SiteCheck final : private LineWatcher {
         page_(page_limit),
         dry_run_(disk, page_),
         import_names_(disk),
-        link_checks_(pages_, import_names_.listings(), root) {}
+        link_checks_(pages_, import_names_.listings(), root),
+        fragments_(sources, disk.path_rules().separators, disk, page_limit) {
+    if (mode == CheckMode::findings) link_checks_.fragments = &fragments_;
+  }
 
   CheckOutcome run();
 
@@ -118,6 +122,8 @@ class SiteCheck final : private LineWatcher {
   bool check_source_outcomes(std::string_view source_path);
   void check_lines_past_the_page(std::string_view source_path);
   void check_page(std::string_view source_path);
+  void check_waiting_fragments();
+  std::optional<RemadePage> remake_page(std::size_t source);
   void before_line(const SourceLine& line, std::size_t number) override;
   void after_line(const SourceLine& line, std::size_t number) override;
   void check_import(std::string_view source_path, std::size_t number, std::string_view text);
@@ -143,6 +149,11 @@ class SiteCheck final : private LineWatcher {
   RunPages pages_;
   ImportNames import_names_;
   LinkChecks link_checks_;  // shares the listings of import_names_
+  FragmentChecks fragments_;
+  // Answered for the links of any page, a page's own or an imported file's, each once: shown as
+  // they stand, not as findings of the page being checked.
+  std::vector<Finding> fragment_findings_;
+  ShownOnce fragments_shown_;
   std::vector<LineOrigin> origins_;
   std::vector<std::string> page_files_;  // the source, then what it imports
   // Where each name stands in page_files_: a page may import thousands of files.
@@ -152,6 +163,7 @@ class SiteCheck final : private LineWatcher {
   // Of the source being checked.
   std::string_view source_path_;
   FileSilences* source_silences_ = nullptr;  // where its lines go, the first time it is seen
+  std::size_t source_index_ = 0;
   HeardOutcomes heard_;
   std::size_t lines_before_ = 0;  // the page's lines before the line being converted
   std::size_t reads_before_ = 0;  // and the files read
@@ -177,11 +189,14 @@ void SiteCheck::flush_findings() {
   silences_.add_mistakes(findings_);
   if (mode_ == CheckMode::make_rules) {
     findings_.clear();
+    fragment_findings_.clear();
     return;
   }
-  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+  const auto by_place = [](const Finding& a, const Finding& b) {
     return std::tie(a.path, a.line, a.column) < std::tie(b.path, b.line, b.column);
-  });
+  };
+  std::stable_sort(findings_.begin(), findings_.end(), by_place);
+  std::stable_sort(fragment_findings_.begin(), fragment_findings_.end(), by_place);
   for (const Finding& finding : findings_) {
     // Only an imported file can bring the same finding into more than one page.
     const bool from_import =
@@ -193,6 +208,14 @@ void SiteCheck::flush_findings() {
     }
   }
   findings_.clear();
+  for (const Finding& finding : fragment_findings_) {
+    // A link of an imported file may be answered for each folder of the pages that import it.
+    if (fragments_shown_.first_time(finding.path + '\n' + std::to_string(finding.line) + '\n' +
+                                    std::to_string(finding.column) + '\n' + finding.message)) {
+      printer_.print(finding, silences_.of(finding));
+    }
+  }
+  fragment_findings_.clear();
 }
 
 CheckOutcome SiteCheck::run() {
@@ -201,6 +224,7 @@ CheckOutcome SiteCheck::run() {
   flush_findings();
   for (std::size_t i = 0; i < sources_.count; ++i) {
     const std::string_view source_path = sources_.paths[i];
+    source_index_ = i;
     try {
       check_source(source_path);
       // A source the converter would make no page of gets no rule either; make must not go on
@@ -220,6 +244,8 @@ CheckOutcome SiteCheck::run() {
   }
   if (mode_ == CheckMode::make_rules) return end_with(CheckOutcome::clean);
   check_links_inside_output(disk_, findings_);
+  flush_findings();
+  check_waiting_fragments();
   flush_findings();
   for (const Finding& finding : imported_.take_all()) {
     printer_.print(finding, silences_.of(finding));
@@ -356,7 +382,36 @@ void SiteCheck::check_page(std::string_view source_path) {
     return;
   }
   TracedPage traced{&page_, &origins_, &page_files_, page_folder(source_path)};
+  fragments_.begin_page(traced, page_name, source_index_);
   check_page_links(traced, link_checks_, findings_);
+  fragments_.end_page(fragment_findings_);
+}
+
+// The links to pages made before them, and to HTML on disk, answered once all pages are made.
+void SiteCheck::check_waiting_fragments() {
+  try {
+    fragments_.finish([&](std::size_t source) { return remake_page(source); }, fragment_findings_);
+  } catch (const std::bad_alloc&) {
+    fragment_findings_.clear();
+    lost_.note_out_of_memory("the links to fragments of other pages", " are not all checked");
+  }
+}
+
+// Converts the source again, as check_source does, but only for its page.
+std::optional<RemadePage> SiteCheck::remake_page(std::size_t source) {
+  dry_run_.forget_reads();
+  HeardOutcomes heard;
+  UnshownReport console;
+  Report report(console, &heard);
+  convert_source(sources_.paths[source], dry_run_, not_to_read_, report);
+  for (const KeptOutcome& outcome : heard.of_source) {
+    if (outcome.kind == OutcomeKind::out_of_memory) throw std::bad_alloc();
+    if (outcome.kind == OutcomeKind::source_not_found ||
+        outcome.kind == OutcomeKind::source_is_console || is_placement_error(outcome.kind)) {
+      return std::nullopt;
+    }
+  }
+  return RemadePage{page_.text(), !page_.too_large()};
 }
 
 void SiteCheck::before_line(const SourceLine& line, std::size_t number) {

@@ -23,6 +23,8 @@ const std::vector<CheckInfo>& check_table() {
        "blanks inside a template or class, which the converter removes"},
       {Check::missing_file, "missing-file", false,
        "a local link or picture of the page that is not there"},
+      {Check::missing_fragment, "missing-fragment", false,
+       "a link's #fragment that names no id of the page it leads to"},
       {Check::import_not_found, "import-not-found", true, "an imported file that cannot be read"},
       {Check::import_blanks, "import-blanks", false, "blanks kept around an imported file's name"},
       {Check::import_portability, "import-portability", false,

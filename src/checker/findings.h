@@ -26,6 +26,7 @@ enum class Check {
   template_quotes,
   removed_blanks,
   missing_file,
+  missing_fragment,
   import_not_found,
   import_blanks,
   import_portability,

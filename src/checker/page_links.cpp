@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "checker/fragments.h"
 #include "checker/html_attributes.h"
 #include "checker/page_names.h"
 #include "converter/output_placement.h"
@@ -184,9 +185,10 @@ struct PageUrls {
   std::optional<PageUrl> base;  // the first <base href>
 };
 
-PageUrls urls_of(std::string_view html) {
+PageUrls urls_of(std::string_view html, FragmentChecks* fragments) {
   PageUrls found;
   for_each_start_tag_attribute(html, [&](const HtmlAttribute& attribute) {
+    if (fragments != nullptr) fragments->note_attribute(attribute);
     if (attribute.element == "base" && attribute.name == "href") {
       if (!found.base)
         found.base = PageUrl{std::string(attribute.value), attribute.value_offset, true};
@@ -533,9 +535,10 @@ void ThroughBase::report(const TracedPage& page, LinkChecks& checks,
 
 void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Finding>& findings) {
   const MemoryPage& text = *page.page;
-  PageUrls found = urls_of(text.text());
+  PageUrls found = urls_of(text.text(), checks.fragments);
   std::string folder = page.folder;
   std::optional<ThroughBase> through_base;
+  std::string base_document;  // what a fragment alone leads to; empty for the page itself
   if (found.base) {
     std::string base_path;
     // An absolute base sends every relative URL elsewhere, where the disk cannot tell.
@@ -543,6 +546,7 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
     const std::string resolved = resolve_relative(page.folder, base_path);
     folder = resolved.substr(0, resolved.rfind('/') + 1);
     through_base.emplace(*found.base, base_path, folder);
+    base_document = resolved;
   }
   Missing missing;
   const LineOrigin* group = nullptr;  // the directive line whose URLs are being counted
@@ -556,6 +560,9 @@ void check_page_links(const TracedPage& page, LinkChecks& checks, std::vector<Fi
   UrlTarget target;
   for (const PageUrl& url : found.urls) {
     const LineOrigin& origin = (*page.origins)[text.line_at(url.offset)];
+    if (checks.fragments != nullptr) {
+      checks.fragments->note_url(url.url, url.offset, url.is_link, folder, base_document);
+    }
     target = UrlTarget{};
     if (!target_of(url.url, folder, checks.root, target)) continue;
     if (through_base && !target.root_relative) {

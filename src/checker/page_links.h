@@ -17,6 +17,8 @@
 
 namespace vuq {
 
+class FragmentChecks;
+
 // Where a line of a page comes from: a line of the source or of an imported file, copied as it
 // stands, or made by a photo directive on a line of the source.
 struct LineOrigin {
@@ -115,6 +117,8 @@ struct LinkChecks {
   // A line of an imported file is the same in every page that imports it: its finding, once
   // made for the pages of one folder, is not made again.
   ShownOnce reported;
+  // Told of the page's ids and of each URL, where fragments are checked.
+  FragmentChecks* fragments = nullptr;
 };
 
 // A relative URL applied to a folder ("HTML/trips/"), as a browser resolves it, with "." and

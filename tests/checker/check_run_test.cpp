@@ -91,6 +91,23 @@ TEST_F(CheckRun, AFindingOfASharedImportIsShownOnceAfterThePagesWithWhereItIsImp
             "2 sources checked: 0 errors, 3 warnings\n");
 }
 
+// The page a link waits for is made again at the end, for its ids alone: what its own lines
+// brought is not found twice.
+TEST_F(CheckRun, AFragmentOfAPageMadeBeforeIsAnsweredAfterTheOtherFindings) {
+  disk.add_file("b.txt", "VUQ_import(x.inc)\n<p id=\"x\">\n");
+  disk.add_file("a.txt", "<a href=\"b.html#x\"> <a href=\"b.html#y\">\n");
+  disk.add_file("c.txt", "VUQ_exclude(c)\n");
+  EXPECT_EQ(check({"b.txt", "a.txt", "c.txt"}),
+            "b.txt:1:1: warning: 'VUQ_import' is no directive: the line is copied as text "
+            "[unknown-directive]\n"
+            "b.txt:1:1: note: did you mean VUQ_Import?\n"
+            "c.txt:1:1: warning: 'VUQ_exclude' is no directive: the line is copied as text "
+            "[unknown-directive]\n"
+            "c.txt:1:1: note: did you mean VUQ_Exclude?\n"
+            "a.txt:1:30: warning: 'b.html#y': HTML/b.html has no id 'y' [missing-fragment]\n"
+            "3 sources checked: 0 errors, 3 warnings\n");
+}
+
 TEST_F(CheckRun, ALineTooLongIsTheConvertersErrorAtItsLine) {
   const std::string longest(kLongestLine, 'x');
   disk.add_file("endless.inc", longest + "y");

@@ -70,7 +70,7 @@ TEST(SarifFindings, AResultWithItsLocationNotesAsRelatedLocationsAndItsSuppressi
                "the file 'p\"q' is not there",
                {"check the name", {"/b.txt", 2, 3, "imported here"}}},
        Silence::none,
-       R"({"ruleId": "import-not-found", "ruleIndex": 10, "level": "error", )"
+       R"({"ruleId": "import-not-found", "ruleIndex": 11, "level": "error", )"
        R"("message": {"text": "the file 'p\"q' is not there"}, "locations": [{)" +
            at_a + R"(}], "relatedLocations": [{"id": 1, )" + at_a +
            R"(, "message": {"text": "check the name"}}, {"id": 2, "physicalLocation": )"
@@ -78,13 +78,13 @@ TEST(SarifFindings, AResultWithItsLocationNotesAsRelatedLocationsAndItsSuppressi
            R"("startColumn": 3}}, "message": {"text": "imported here"}}]})"},
       {"a finding about a whole file, silenced by a comment",
        Finding{Check::same_page, "b.md", 0, 0, "same page", {}}, Silence::in_source,
-       R"({"ruleId": "same-page", "ruleIndex": 16, "level": "warning", )"
+       R"({"ruleId": "same-page", "ruleIndex": 17, "level": "warning", )"
        R"("message": {"text": "same page"}, "locations": [{"physicalLocation": )"
        R"({"artifactLocation": {"uri": "b.md", "uriBaseId": "SRCROOT"}, )"
        R"("region": {"byteOffset": 0}}}], "suppressions": [{"kind": "inSource"}]})"},
       {"silenced by the command line", Finding{Check::same_page, "b.md", 0, 0, "same page", {}},
        Silence::by_option,
-       R"({"ruleId": "same-page", "ruleIndex": 16, "level": "warning", )"
+       R"({"ruleId": "same-page", "ruleIndex": 17, "level": "warning", )"
        R"("message": {"text": "same page"}, "locations": [{"physicalLocation": )"
        R"({"artifactLocation": {"uri": "b.md", "uriBaseId": "SRCROOT"}, )"
        R"("region": {"byteOffset": 0}}}], "suppressions": [{"kind": "external"}]})"},

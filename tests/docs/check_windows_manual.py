@@ -33,6 +33,7 @@ SECTIONS = {
                             "exit-status", "examples", "unknown-directive", "two-directives", "dropped-text",
                             "check-code", "photo-fields", "photo-count", "template-dollar",
                             "template-quotes", "removed-blanks", "missing-file",
+                            "missing-fragment",
                             "import-not-found", "import-blanks", "import-portability",
                             "import-outside", "link-outside", "same-page", "absolute-source",
                             "page-refused",
