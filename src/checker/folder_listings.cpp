@@ -7,49 +7,37 @@
 namespace vuq {
 
 void FolderListing::add(std::string_view name) {
-  starts_.push_back(bytes_.size());
+  names_.push_back({bytes_.size(), name.size()});
   bytes_.append(name);
-  bytes_.push_back('\0');
 }
 
 void FolderListing::sort() {
-  std::sort(starts_.begin(), starts_.end(),
-            [&](std::size_t a, std::size_t b) { return name_at(a) < name_at(b); });
+  std::sort(names_.begin(), names_.end(),
+            [&](const Span& a, const Span& b) { return name_at(a) < name_at(b); });
 }
 
 bool FolderListing::holds(std::string_view name) const {
-  const auto found = std::lower_bound(
-      starts_.begin(), starts_.end(), name,
-      [&](std::size_t start, std::string_view key) { return name_at(start) < key; });
-  return found != starts_.end() && name_at(*found) == name;
+  const auto found =
+      std::lower_bound(names_.begin(), names_.end(), name,
+                       [&](const Span& span, std::string_view key) { return name_at(span) < key; });
+  return found != names_.end() && name_at(*found) == name;
 }
-
-namespace {
-
-// Whether `a` comes before `b` with the letters A to Z taken as a to z.
-bool before_ignoring_case(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return ascii_lower(x) < ascii_lower(y);
-  });
-}
-
-}  // namespace
 
 std::optional<std::string> FolderListing::other_case(std::string_view name) {
-  if (by_lower_case_.empty()) {
+  if (by_lower_case_.empty() && !names_.empty()) {
+    lower_bytes_.resize(bytes_.size());
+    std::transform(bytes_.begin(), bytes_.end(), lower_bytes_.begin(), ascii_lower);
     // Stable, so that of names alike but for case the first in byte order comes first.
-    by_lower_case_ = starts_;
-    std::stable_sort(
-        by_lower_case_.begin(), by_lower_case_.end(),
-        [&](std::size_t a, std::size_t b) { return before_ignoring_case(name_at(a), name_at(b)); });
+    by_lower_case_ = names_;
+    std::stable_sort(by_lower_case_.begin(), by_lower_case_.end(),
+                     [&](const Span& a, const Span& b) { return lower_at(a) < lower_at(b); });
   }
-  const auto found = std::lower_bound(by_lower_case_.begin(), by_lower_case_.end(), name,
-                                      [&](std::size_t start, std::string_view key) {
-                                        return before_ignoring_case(name_at(start), key);
-                                      });
-  if (found == by_lower_case_.end() || !same_ignoring_case(name_at(*found), name)) {
-    return std::nullopt;
-  }
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+  const auto found = std::lower_bound(
+      by_lower_case_.begin(), by_lower_case_.end(), std::string_view(lower),
+      [&](const Span& span, std::string_view key) { return lower_at(span) < key; });
+  if (found == by_lower_case_.end() || lower_at(*found) != lower) return std::nullopt;
   return std::string(name_at(*found));
 }
 

@@ -27,16 +27,28 @@ class FolderListing {
   // none when it holds none.
   std::optional<std::string> other_case(std::string_view name);
   // How many names it keeps, for the bound on memory.
-  std::size_t size() const { return starts_.size() + by_lower_case_.size(); }
+  std::size_t size() const { return names_.size() + by_lower_case_.size(); }
 
  private:
-  std::string_view name_at(std::size_t start) const { return bytes_.data() + start; }
+  // Where a name stands in a buffer of names.
+  struct Span {
+    std::size_t start;
+    std::size_t length;
+  };
+  std::string_view name_at(const Span& span) const {
+    return {bytes_.data() + span.start, span.length};
+  }
+  std::string_view lower_at(const Span& span) const {
+    return {lower_bytes_.data() + span.start, span.length};
+  }
 
-  std::string bytes_;                // each name followed by a NUL, which no name holds
-  std::vector<std::size_t> starts_;  // where each name starts in bytes_, in the names' order
-  // The same, in the order of the names in lower case; made only when a name is first looked
-  // for in another case, since most names are spelt as on the disk.
-  std::vector<std::size_t> by_lower_case_;
+  std::string bytes_;        // the names, one after another
+  std::vector<Span> names_;  // in the names' byte order, once sorted
+  // The names with A to Z in lower case, at the same places as in bytes_, and the names in their
+  // order; made only when a name is first looked for in another case, since most names are spelt
+  // as on the disk.
+  std::string lower_bytes_;
+  std::vector<Span> by_lower_case_;
 };
 
 // Where a path is on the disk, told from the listings of the folders on its way.

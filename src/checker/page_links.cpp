@@ -34,7 +34,15 @@ bool LocalFiles::exists(const std::string& path, const std::string& start) {
   if (start == "." && (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/")) {
     return true;
   }
-  return listings_.look_up(start, path, "/").exact;
+  std::string key = start;
+  key.push_back('\n');
+  key.append(path);
+  const auto known = known_.find(key);
+  if (known != known_.end()) return known->second;
+  const bool there = listings_.look_up(start, path, "/").exact;
+  if (known_.size() >= kMostKnown) known_.clear();
+  known_.emplace(std::move(key), there);
+  return there;
 }
 
 SiteRoot site_root_at(std::string_view folder, const PathRules& rules) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,8 +68,12 @@ class LocalFiles {
   bool exists(const std::string& path, const std::string& start = ".");
 
  private:
+  // The answers are kept for the pages that follow, up to a bound: every page of a site names
+  // its header's files again.
+  static constexpr std::size_t kMostKnown = 4096;
   FolderListings& listings_;
   const RunPages& pages_;
+  std::unordered_map<std::string, bool> known_;  // by start and path
 };
 
 // The fixes found for missing URLs, by the folder they are resolved from and the URL: the pages
