@@ -611,6 +611,25 @@ def run(executable, case_dir, launcher, windows, memory_limits):
     return failures
 
 
+def case_arguments(usage=None):
+    """The arguments of a runner of the checker's or the site builder's cases, and the case's
+    folder, made absolute."""
+    parser = argparse.ArgumentParser(usage=usage)
+    parser.add_argument("executable")
+    parser.add_argument("case_dir")
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--launcher")
+    parser.add_argument("--no-memory-limit", action="store_true")  # no limit is applied there
+    options = parser.parse_args()
+    return options, os.path.abspath(options.case_dir)
+
+
+def only_elsewhere(case_dir, windows):
+    """The platform a case is written for, when it is not this one; else None."""
+    only = (read_case_file(case_dir, "only") or "").strip()
+    return only if only and only != ("windows" if windows else "linux") else None
+
+
 def main():
     parser = argparse.ArgumentParser(usage=__doc__)
     parser.add_argument("executable")
@@ -621,8 +640,8 @@ def main():
     options = parser.parse_args()
     case_dir = os.path.abspath(options.case_dir)
     name = os.path.basename(os.path.normpath(case_dir))
-    only = (read_case_file(case_dir, "only") or "").strip()
-    if only and only != ("windows" if options.windows else "linux"):
+    only = only_elsewhere(case_dir, options.windows)
+    if only:
         print("case %s skipped: %s only" % (name, only))
         sys.exit(77)
     if options.no_memory_limit and "needed" in (read_case_file(case_dir, "memory_limit") or ""):

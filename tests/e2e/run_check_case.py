@@ -23,7 +23,6 @@ it writes arrives as CR LF.
 Usage: run_check_case.py EXECUTABLE CASE_DIR [--windows] [--launcher PROGRAM]
 Exits 77 for a case that does not apply.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -31,20 +30,15 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_case import diff, read_args, read_case_file, run_script, snapshot  # noqa: E402
+from run_case import (  # noqa: E402
+    case_arguments, diff, only_elsewhere, read_args,
+    read_case_file, run_script, snapshot)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("executable")
-    parser.add_argument("case_dir")
-    parser.add_argument("--windows", action="store_true")
-    parser.add_argument("--launcher")
-    parser.add_argument("--no-memory-limit", action="store_true")  # no limit is applied here
-    options = parser.parse_args()
-    case_dir = os.path.abspath(options.case_dir)
-    only = (read_case_file(case_dir, "only") or "").strip()
-    if only and only != ("windows" if options.windows else "linux"):
+    options, case_dir = case_arguments()
+    only = only_elsewhere(case_dir, options.windows)
+    if only:
         print("case for %s only" % only)
         return 77
     expected = read_case_file(case_dir, "stdout") or ""
