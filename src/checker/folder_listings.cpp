@@ -75,7 +75,7 @@ void FolderListings::keep_within_bound() {
 }
 
 PathOnDisk FolderListings::look_up(const std::string& start, std::string_view path,
-                                   std::string_view separators) {
+                                   std::string_view separators, bool other_cases) {
   std::string folder = start;
   std::string spelled;
   bool differs = false;
@@ -103,19 +103,25 @@ PathOnDisk FolderListings::look_up(const std::string& start, std::string_view pa
       return;
     }
     FolderListing* listing = listing_of(folder);
-    std::string match(part);
+    std::optional<std::string> other;  // the name in another case, where it is only that
     if (listing == nullptr) {
       lost = true;
     } else if (!listing->holds(part)) {
+      if (!other_cases) {
+        lost = true;
+        return;
+      }
       const std::size_t size_before = listing->size();
-      const std::optional<std::string> found = listing->other_case(part);
+      other = listing->other_case(part);
       names_kept_ += listing->size() - size_before;
-      lost = !found;
-      if (found) match = *found;
+      lost = !other;
       differs = true;
     }
-    spelled += match;
-    folder = joined_path(folder, match);
+    const std::string_view match = other ? std::string_view(*other) : part;
+    if (other_cases) spelled += match;
+    // Joined in place: a site asks this for every link of every page.
+    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    folder += match;
     ++below_start;
   });
   // A name is a folder when it lists, which also makes its names ready for what follows.

@@ -76,7 +76,10 @@ class FolderListings {
   // of `separators`. "." and empty components are passed over; a ".." takes back the component
   // before it, as a browser does, or climbs above the start without being looked for. A path
   // that ends with a separator is there only as a folder.
-  PathOnDisk look_up(const std::string& start, std::string_view path, std::string_view separators);
+  // Without `other_cases`, a path that is not there byte for byte is taken as missing at once,
+  // which is all that most questions need.
+  PathOnDisk look_up(const std::string& start, std::string_view path, std::string_view separators,
+                     bool other_cases = true);
 
  private:
   struct Kept {

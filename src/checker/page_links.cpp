@@ -29,19 +29,25 @@ bool RunPages::contains(std::string_view page) const {
   return std::binary_search(hashes_.begin(), hashes_.end(), hash_of(page));
 }
 
+// The output folder is made by the run that makes its pages.
+bool LocalFiles::made_by_the_run(const std::string& path, const std::string& start) const {
+  return start == "." && (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/");
+}
+
+bool LocalFiles::exists_once(const std::string& path) {
+  return made_by_the_run(path, ".") || listings_.look_up(".", path, "/", false).exact;
+}
+
 bool LocalFiles::exists(const std::string& path, const std::string& start) {
-  // The output folder is made by the run that makes its pages.
-  if (start == "." && (pages_.contains(path) || path == std::string(kOutputDirectoryName) + "/")) {
-    return true;
-  }
-  std::string key = start;
-  key.push_back('\n');
-  key.append(path);
+  if (made_by_the_run(path, start)) return true;
+  // Kept by a hash of the start and the path, as the run's pages are: a key of its own for
+  // every link of every page would cost more than the answer.
+  const std::uint64_t key = RunPages::hash_of(start) * 31 + RunPages::hash_of(path);
   const auto known = known_.find(key);
   if (known != known_.end()) return known->second;
-  const bool there = listings_.look_up(start, path, "/").exact;
+  const bool there = listings_.look_up(start, path, "/", false).exact;
   if (known_.size() >= kMostKnown) known_.clear();
-  known_.emplace(std::move(key), there);
+  known_.emplace(key, there);
   return there;
 }
 
@@ -71,15 +77,37 @@ bool needs_normalizing(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+// Most URLs of a page climb out of its folder by leading "../" only, then name a path as it
+// stands: the folder's last components are dropped and the rest joined, with no normalizing.
+// None for any other URL, or a folder that is not plain itself.
+std::optional<std::string> joined_plainly(std::string_view folder, std::string_view url) {
+  if (!folder.empty() &&
+      (folder.back() != '/' || needs_normalizing(folder.substr(0, folder.size() - 1)))) {
+    return std::nullopt;
+  }
+  while (url.substr(0, 3) == "../") {
+    if (folder.empty()) return std::nullopt;  // above the site folder
+    folder.remove_suffix(1);
+    folder = folder.substr(0, folder.rfind('/') + 1);  // "" where no '/' is left
+    url.remove_prefix(3);
+  }
+  const std::string_view named =
+      !url.empty() && url.back() == '/' ? url.substr(0, url.size() - 1) : url;
+  if (url.empty() || needs_normalizing(named)) return std::nullopt;
+  std::string joined(folder);
+  joined.append(url);
+  return joined;
+}
+
+}  // namespace
+
 std::string resolve_relative(std::string_view folder, std::string_view url) {
+  if (std::optional<std::string> plain = joined_plainly(folder, url)) return std::move(*plain);
   std::string joined(folder);
   joined.append(url);
   const bool is_folder = !joined.empty() && joined.back() == '/';
-  // Most URLs of a page name a file below its folder as they stand.
-  if (!url.empty() &&
-      !needs_normalizing(is_folder ? joined.substr(0, joined.size() - 1) : joined)) {
-    return joined;
-  }
   // A ".." above the site folder stays in front: the file is outside the site.
   const NormalPath normal = normalize_path(joined, "/");
   std::string resolved;
@@ -121,7 +149,10 @@ namespace {
 std::string_view trimmed_url(std::string_view url) {
   while (!url.empty() && is_url_blank(url.front())) url.remove_prefix(1);
   while (!url.empty() && is_url_blank(url.back())) url.remove_suffix(1);
-  return url.substr(0, url.find_first_of("?#"));
+  // A loop, not find_first_of, which would search "?#" once for every byte of the URL.
+  std::size_t end = 0;
+  while (end < url.size() && url[end] != '?' && url[end] != '#') ++end;
+  return url.substr(0, end);
 }
 
 void decode_percents(std::string_view url, std::string& path) {
@@ -222,13 +253,12 @@ std::string depth_advice(std::string_view page_folder, std::string_view prefix) 
 // The same URL with one "../" more or less, when that one is there.
 std::optional<std::string> find_nearby_fix(std::string_view url, std::string_view folder,
                                            LocalFiles& files) {
-  std::vector<std::string> tries = {"../" + std::string(url)};
-  if (url.substr(0, 3) == "../") tries.emplace_back(url.substr(3));
-  for (const std::string& candidate : tries) {
-    std::string path;
-    if (local_path_of(candidate, path) && files.exists(resolve_relative(folder, path))) {
-      return candidate;
-    }
+  std::string path;
+  if (!local_path_of(url, path)) return std::nullopt;
+  if (files.exists_once(resolve_relative(folder, "../" + path))) return "../" + std::string(url);
+  const bool climbs = url.substr(0, 3) == "../" && path.compare(0, 3, "../") == 0;
+  if (climbs && files.exists_once(resolve_relative(folder, std::string_view(path).substr(3)))) {
+    return std::string(url.substr(3));
   }
   return std::nullopt;
 }

@@ -66,14 +66,18 @@ class LocalFiles {
   // `path` from the site folder, "." and ".." applied; a folder when it ends with "/". Or from
   // `start`, a folder taken as it stands, which the run makes no page in.
   bool exists(const std::string& path, const std::string& start = ".");
+  // The same, not kept: for a question that is seldom asked again, as of a fix's candidates.
+  bool exists_once(const std::string& path);
 
  private:
+  bool made_by_the_run(const std::string& path, const std::string& start) const;
+
   // The answers are kept for the pages that follow, up to a bound: every page of a site names
   // its header's files again.
   static constexpr std::size_t kMostKnown = 4096;
   FolderListings& listings_;
   const RunPages& pages_;
-  std::unordered_map<std::string, bool> known_;  // by start and path
+  std::unordered_map<std::uint64_t, bool> known_;  // by a hash of the start and the path
 };
 
 // The fixes found for missing URLs, by the folder they are resolved from and the URL: the pages
@@ -92,7 +96,7 @@ class NearbyFixes {
 
  private:
   static constexpr std::size_t kMostKnown = 4096;
-  std::map<std::string, std::optional<std::string>> fixes_;
+  std::unordered_map<std::string, std::optional<std::string>> fixes_;
 };
 
 // The folder that root-relative URLs ("/img/a.png") are resolved from, as a web server's root.

@@ -16,7 +16,9 @@ namespace vuq {
 template <typename OnPart>
 void for_each_path_part(std::string_view path, std::string_view separators, OnPart&& on_part) {
   for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find_first_of(separators, start);
+    // One separator is one search; find_first_of would search the separators for every byte.
+    std::size_t end = separators.size() == 1 ? path.find(separators.front(), start)
+                                             : path.find_first_of(separators, start);
     if (end == std::string_view::npos) end = path.size();
     on_part(path.substr(start, end - start));
     start = end + 1;

@@ -39,6 +39,10 @@ TEST(FolderListings, TellsWhetherAPathIsThereSpeltByteForByte) {
     const PathOnDisk found = listings.look_up(".", c.path, "/");
     EXPECT_EQ(found.exact, c.exact);
     EXPECT_EQ(found.other_case, c.other_case);
+    // Asked only whether it is there byte for byte, the same answer without the other case.
+    const PathOnDisk exact_only = listings.look_up(".", c.path, "/", false);
+    EXPECT_EQ(exact_only.exact, c.exact);
+    EXPECT_EQ(exact_only.other_case, std::nullopt);
   }
 }
 

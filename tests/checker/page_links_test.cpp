@@ -26,6 +26,14 @@ TEST(ResolveRelative, AppliesDotsAsABrowserDoes) {
       {"HTML/", "./x/./y/../z.png", "HTML/x/z.png"},
       {"HTML/", "sub/", "HTML/sub/"},
       {"HTML/", "..", "./"},
+      {"HTML/", "../", "./"},
+      {"HTML/trips/", "../", "HTML/"},
+      {"HTML/trips/", "../sub/", "HTML/sub/"},
+      {"", "a.png", "a.png"},
+      {"", "../a.png", "../a.png"},
+      {"../www/", "../a.png", "../a.png"},
+      {"HTML/", "a//b.png", "HTML/a/b.png"},
+      {"HTML/", "../a/../b.png", "b.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + c.url);
