@@ -93,6 +93,11 @@ class FileSystem {
   }
   // False when the file was not removed.
   virtual bool remove_file(const std::string& /*name*/) { return false; }
+  // Removes a folder that holds nothing; false when it was not removed.
+  virtual bool remove_folder(const std::string& /*name*/) { return false; }
+  // The stamp of an ordinary file, a link followed; none where no such file is there, or the
+  // system does not answer.
+  virtual std::optional<FileStamp> stamp_of(const std::string& /*name*/) { return std::nullopt; }
 };
 
 // The operating system's files.
@@ -121,6 +126,8 @@ class SystemFileSystem final : public FileSystem {
                    const std::function<void(std::string_view)>& on_entry) override;
   bool replace_file(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& name) override;
+  bool remove_folder(const std::string& name) override;
+  std::optional<FileStamp> stamp_of(const std::string& name) override;
 
  private:
   platform::BeneathLookup lookup_;
