@@ -158,6 +158,10 @@ bool SystemFileSystem::remove_file(const std::string& name) {
   return can_be_named(name) && platform::remove_file(name);
 }
 
+bool SystemFileSystem::rename_to_new_name(const std::string& from, const std::string& to) {
+  return can_be_named(from) && can_be_named(to) && platform::rename_to_new_name(from, to);
+}
+
 bool SystemFileSystem::remove_folder(const std::string& name) {
   return can_be_named(name) && platform::remove_folder(name);
 }

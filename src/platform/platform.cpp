@@ -649,6 +649,12 @@ bool remove_folder(const std::string& name) {
   return wide && RemoveDirectoryW(wide->c_str()) != 0;
 }
 
+bool rename_to_new_name(const std::string& from, const std::string& to) {
+  const std::optional<std::wstring> wide_from = wide_name(from);
+  const std::optional<std::wstring> wide_to = wide_name(to);
+  return wide_from && wide_to && MoveFileExW(wide_from->c_str(), wide_to->c_str(), 0) != 0;
+}
+
 std::optional<NamedFileFacts> named_file_facts(const std::string& name) {
   const std::optional<std::wstring> wide = wide_name(name);
   if (!wide) return std::nullopt;
@@ -1196,6 +1202,20 @@ bool remove_file(const std::string& name) {
 
 bool remove_folder(const std::string& name) {
   return retried_when_interrupted([&] { return ::rmdir(name.c_str()); }) == 0;
+}
+
+bool rename_to_new_name(const std::string& from, const std::string& to) {
+#if defined(SYS_renameat2) && defined(RENAME_NOREPLACE)
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno != ENOSYS && errno != EINVAL) return false;
+#endif
+  // A second name that cannot be made where one is taken, then the first taken away.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  static_cast<void>(::unlink(from.c_str()));
+  return true;
 }
 
 std::optional<NamedFileFacts> named_file_facts(const std::string& name) {

@@ -159,6 +159,10 @@ bool replace_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& name);
 // Removes a folder that holds nothing; false when it was not removed.
 bool remove_folder(const std::string& name);
+// Gives the file `from` the name `to` where nothing has that name yet, in one step: of two
+// processes that try, one succeeds. Both names lie in one folder. False when the name is taken
+// or the system refused.
+bool rename_to_new_name(const std::string& from, const std::string& to);
 
 // What the system says about a file by its name, asked without opening it; a link is followed.
 // `modified` counts nanoseconds since an epoch of the system's choosing, in the steps the file

@@ -29,39 +29,44 @@ std::optional<std::uint64_t> holder_of(FileSystem& files) {
 }  // namespace
 
 BuildLock::BuildLock(FileSystem& files, const RunningProgram& program) : files_(files) {
-  if (try_make(program)) return;
+  if (try_make(program) || !made_) return;
   holder_ = holder_of(files_);
   if (!holder_ || program.is_running(*holder_)) return;
   // Stale: its build was killed. Another build that finds it stale at the same moment removes it
-  // too, but only one of them makes the new one.
+  // too, but only one of them gives its own lock the name.
   static_cast<void>(files_.remove_file(std::string(kLockFileName)));
-  if (try_make(program))
+  if (try_make(program)) {
     holder_.reset();
-  else
+  } else if (made_) {
     holder_ = holder_of(files_);
+  }
 }
 
 bool BuildLock::try_make(const RunningProgram& program) {
+  const std::string id = std::to_string(program.process_id);
   const std::string name(kLockFileName);
-  std::unique_ptr<WritableFile> file = files_.create_new_file(name);
-  if (!file) return false;
-  const bool written = file->write(std::to_string(program.process_id) + "\n");
-  const bool closed = file->close();
+  const std::string own_name = name + "." + id + ".tmp";
+  // Left by a killed process that had this id.
+  static_cast<void>(files_.remove_file(own_name));
+  std::unique_ptr<WritableFile> file = files_.create_new_file(own_name);
+  const bool created = file != nullptr;
+  const bool written = file && file->write(id + "\n");
+  const bool closed = file && file->close();
   file.reset();
-  if (!written || !closed) {
-    static_cast<void>(files_.remove_file(name));
-    return false;
-  }
-  taken_ = true;
-  return true;
+  made_ = written && closed;
+  taken_ = made_ && files_.rename_to_new_name(own_name, name);
+  if (!taken_ && created) static_cast<void>(files_.remove_file(own_name));
+  return taken_;
 }
 
-BuildLock::~BuildLock() {
+void BuildLock::release() {
   if (taken_) static_cast<void>(files_.remove_file(std::string(kLockFileName)));
+  taken_ = false;
 }
 
 std::string BuildLock::refusal() const {
   const std::string name(kLockFileName);
+  if (!made_) return name + " could not be written; nothing is converted";
   if (holder_) {
     return "another build of this site is running (process " + std::to_string(*holder_) +
            "): " + name + " is its lock";

@@ -136,7 +136,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
 
   PageFolders folders(files);
   folders.make_for("");
-  const BuildLock lock(files, program);
+  BuildLock lock(files, program);
   if (!lock.taken()) {
     write_line(errors, std::string(kProgram) + lock.refusal());
     return SiteOutcome::could_not_run;
@@ -188,6 +188,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     ++replace_failures;
     write_line(out, state_not_written_line());
   }
+  lock.release();
   counts.errors = report.error_count() + replace_failures;
   counts.warnings = report.warning_count();
   write_line(out, summary_line(counts));

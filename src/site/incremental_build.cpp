@@ -26,7 +26,8 @@ IncrementalBuild::IncrementalBuild(FileSystem& disk, const std::string& program)
   old_text_ = std::move(loaded.text);
   state_written_ = loaded.written;
   new_state_.program = program;
-  if (!loaded.state || loaded.state->program != new_state_.program) return;
+  if (!loaded.state) return;
+  same_program_ = loaded.state->program == program;
   for (PageRecord& page : loaded.state->pages) {
     std::string source = page.source;
     old_pages_.emplace(std::move(source), std::move(page));
@@ -48,7 +49,7 @@ bool IncrementalBuild::read_unchanged(const ReadRecord& read) {
 
 bool IncrementalBuild::is_up_to_date(const std::string& source, const std::string& page) {
   auto old = old_pages_.find(source);
-  if (old == old_pages_.end() || old->second.page != page) return false;
+  if (!same_program_ || old == old_pages_.end() || old->second.page != page) return false;
   const PageRecord& record = old->second;
   if (!stands_as_written(record)) return false;
   if (!std::all_of(record.reads.begin(), record.reads.end(),

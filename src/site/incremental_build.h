@@ -77,8 +77,9 @@ enum class GonePage {
 // each page converted, and which pages of the last build are gone.
 class IncrementalBuild {
  public:
-  // Reads the state the last build left. A state that is missing, does not parse, or was written
-  // by another program than `program` trusts no page: each is converted, and none is removed.
+  // Reads the state the last build left. A state that is missing or does not parse trusts no
+  // page: each is converted, and none is removed. One written by another program than `program`
+  // has every page converted, and still tells which pages it wrote.
   IncrementalBuild(FileSystem& disk, const std::string& program);
 
   // Whether the page of the source stands as written from what its sources hold now: neither the
@@ -107,6 +108,7 @@ class IncrementalBuild {
   std::map<std::string, PageRecord> old_pages_;  // by source; empty where no state is trusted
   std::string old_text_;
   std::int64_t state_written_;
+  bool same_program_ = false;
   BuildState new_state_;
 };
 

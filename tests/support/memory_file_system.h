@@ -149,7 +149,7 @@ class MemoryFileSystem : public FileSystem {
   void make_directory(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     made_directories.push_back(name);
-    change();
+    if (killed_by_change()) return;
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
     if (!fail_make_directory && !named(fail_making, name) &&
         kind_of_path(name, false) == PathKind::missing) {
@@ -199,7 +199,7 @@ class MemoryFileSystem : public FileSystem {
     const std::string from = as_taken(given_from);
     const std::string to = as_taken(given_to);
     steps.push_back("rename " + from + " to " + to);
-    change();
+    if (killed_by_change()) return false;
     auto source = files_.find(from);
     const Entry* target = find(to);
     if (source == files_.end() || source->second.directory || (target && target->directory) ||
@@ -211,10 +211,18 @@ class MemoryFileSystem : public FileSystem {
     files_[to] = std::move(moved);
     return true;
   }
+  // Fails where anything stands at `to`, else as replace_file.
+  bool rename_to_new_name(const std::string& from, const std::string& to) override {
+    if (kind_of_path(to, false) != PathKind::missing) {
+      steps.push_back("rename " + as_taken(from) + " to " + as_taken(to));
+      return false;
+    }
+    return replace_file(from, to);
+  }
   bool remove_file(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     steps.push_back("remove " + name);
-    change();
+    if (killed_by_change()) return false;
     auto file = files_.find(name);
     if (file == files_.end() || file->second.directory) return false;
     files_.erase(file);
@@ -224,7 +232,7 @@ class MemoryFileSystem : public FileSystem {
   bool remove_folder(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     steps.push_back("remove folder " + name);
-    change();
+    if (killed_by_change()) return false;
     if (kind_of_path(name, false) != PathKind::directory) return false;
     const std::string prefix = name + "/";
     for (const auto& file : files_) {
@@ -267,8 +275,9 @@ class MemoryFileSystem : public FileSystem {
   // file system whose times are too coarse to tell the changes of one build apart.
   std::int64_t clock = 0;
   std::int64_t clock_step = 1;
-  // Where set, the process is killed (Killed is thrown) at this many more changes: a file opened
-  // for writing or made, bytes written, a rename, a removal, a folder made.
+  // Where set, the process is killed (Killed is thrown) after this many changes: a file opened
+  // for writing or made, bytes written, a rename, a removal, a folder made. Nothing changes
+  // after it.
   std::optional<int> changes_until_killed;
   std::set<std::string> fail_making;  // these folders are not made
   int open_files = 0;
@@ -305,8 +314,13 @@ class MemoryFileSystem : public FileSystem {
     return entry_named(keyed, taken) != keyed.end();
   }
   std::int64_t advance_clock() { return clock += clock_step; }
-  void change() {
-    if (changes_until_killed && (*changes_until_killed)-- == 0) throw Killed{};
+  // Throws at the change that kills the process; true, for a change that must not happen, at
+  // every one after it, which only code run while the exception passes (a destructor) makes.
+  bool killed_by_change() {
+    if (!changes_until_killed) return false;
+    if (*changes_until_killed < 0) return true;
+    if ((*changes_until_killed)-- == 0) throw Killed{};
+    return false;
   }
   std::string resolve(const std::string& name) const {
     const std::string taken = as_taken(name);
@@ -374,7 +388,7 @@ class MemoryWritable : public WritableFile {
     --files_.open_files;
   }
   bool write(std::string_view bytes) override {
-    files_.change();
+    if (files_.killed_by_change()) return false;
     entry().modified = files_.advance_clock();
     std::string& content = entry().content;
     auto limit = MemoryFileSystem::entry_named(files_.room, name_);
@@ -422,7 +436,7 @@ inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(
 inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& given_name) {
   const std::string name = as_taken(given_name);
   steps.push_back("write " + name);
-  change();
+  if (killed_by_change()) return {};
   auto refused = entry_named(refuse_writing, name);
   if (refused != refuse_writing.end()) return {nullptr, refused->second};
   if (named(fail_opening, name) || below_missing_directory(name)) return {};
@@ -436,7 +450,7 @@ inline std::unique_ptr<WritableFile> MemoryFileSystem::create_new_file(
     const std::string& given_name) {
   const std::string name = as_taken(given_name);
   steps.push_back("create " + name);
-  change();
+  if (killed_by_change()) return nullptr;
   const std::size_t slash = name.rfind('/');
   const bool folder_there = slash == std::string::npos ||
                             kind_of_path(name.substr(0, slash), true) == PathKind::directory;
