@@ -132,7 +132,6 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
   WatchedSink out(report_out);
   const std::optional<SiteSettings> settings = site_settings(files, errors);
   if (!settings) return SiteOutcome::could_not_run;
-  const std::vector<std::string> sources = find_sources(files, settings->excludes);
 
   PageFolders folders(files);
   folders.make_for("");
@@ -141,6 +140,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     write_line(errors, std::string(kProgram) + lock.refusal());
     return SiteOutcome::could_not_run;
   }
+  const std::vector<std::string> sources = find_sources(files, settings->excludes);
   IncrementalBuild incremental(files, program.identity);
   ReadRecordingFileSystem reading(files);
 

@@ -7,6 +7,24 @@
 #include "converter/output_placement.h"
 
 namespace vuq {
+namespace {
+
+// Whether a name from the state can be a page of this program: below the output folder, with no
+// component that leads elsewhere. A state edited by hand removes nothing outside.
+bool is_a_page_name(std::string_view page) {
+  const std::string top = std::string(kOutputDirectoryName) + "/";
+  if (page.compare(0, top.size(), top) != 0) return false;
+  for (std::size_t start = top.size(); start <= page.size();) {
+    std::size_t end = page.find('/', start);
+    if (end == std::string_view::npos) end = page.size();
+    const std::string_view part = page.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return page.find('\\') == std::string_view::npos;
+}
+
+}  // namespace
 
 std::unique_ptr<ReadableFile> ReadRecordingFileSystem::open_for_reading(const std::string& name) {
   const bool known = std::any_of(reads_.begin(), reads_.end(),
@@ -78,6 +96,7 @@ void IncrementalBuild::remove_gone(
   for (const auto& [source, record] : old_pages_) {
     // A page another source now makes is that source's, whatever the state said of it.
     if (current.count(source) != 0 || pages_made.count(record.page) != 0) continue;
+    if (!is_a_page_name(record.page)) continue;
     if (!disk_.stamp_of(record.page)) {
       on_gone(record.page, GonePage::missing);
     } else if (!stands_as_written(record)) {

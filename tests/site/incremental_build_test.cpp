@@ -225,6 +225,18 @@ TEST_F(IncrementalSiteBuild, AStateThatDoesNotParseConvertsEverythingAndRemovesN
   }
 }
 
+TEST_F(IncrementalSiteBuild, AStateThatNamesAFileOutsideTheOutputFolderRemovesNothingThere) {
+  disk.add_file("notes/secret.html", "mine");
+  const FileStamp stamp = *disk.stamp_of("notes/secret.html");
+  BuildState state = *parse_state(disk.content("HTML/.vuq2html-site.state"));
+  state.pages.push_back({"gone.txt", "notes/secret.html", stamp, content_digest("mine"), {}});
+  state.pages.push_back(
+      {"gone/too.txt", "HTML/../notes/secret.html", stamp, content_digest("mine"), {}});
+  disk.edit("HTML/.vuq2html-site.state", state_text(state));
+  EXPECT_EQ(build(), kAllUpToDate);
+  EXPECT_EQ(disk.content("notes/secret.html"), "mine");
+}
+
 TEST_F(IncrementalSiteBuild, AStateOfAnotherProgramStillTellsWhichPagesItWrote) {
   disk.remove("trips/alps.txt");
   EXPECT_EQ(build("2.0.0 1"),
