@@ -702,7 +702,7 @@ std::optional<std::string> program_file() {
 }
 
 bool process_is_running(std::uint64_t id) {
-  if (id > 0xFFFFFFFFu) return false;
+  if (id == 0 || id > 0xFFFFFFFFu) return false;  // 0 is the system's idle process
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
   if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
   DWORD code = 0;
