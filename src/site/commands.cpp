@@ -134,7 +134,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
   if (!settings) return SiteOutcome::could_not_run;
 
   PageFolders folders(files);
-  folders.make_for("");
+  folders.make_for("");  // the output folder alone, which holds the lock
   BuildLock lock(files, program);
   if (!lock.taken()) {
     write_line(errors, std::string(kProgram) + lock.refusal());
@@ -159,7 +159,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     }
     outcomes.clear();
     folders.make_for(source);
-    static_cast<void>(reading.take_reads());
+    static_cast<void>(reading.take_reads());  // those of a conversion that was not recorded
     try {
       convert_source(source, pages, not_to_read, report);
     } catch (const std::bad_alloc&) {
