@@ -31,4 +31,17 @@ struct FileInfo {
   bool reading_has_effects = false;
 };
 
+// What the system says about a named file without opening it: enough to tell whether it has
+// changed since it was last looked at. `modified` is in nanoseconds, in the steps the file system
+// keeps, which may be as coarse as seconds.
+struct FileStamp {
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.identity == b.identity && a.size == b.size && a.modified == b.modified;
+  }
+  friend bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
+};
+
 }  // namespace vuq

@@ -158,4 +158,23 @@ bool SystemFileSystem::remove_file(const std::string& name) {
   return can_be_named(name) && platform::remove_file(name);
 }
 
+bool SystemFileSystem::rename_to_new_name(const std::string& from, const std::string& to) {
+  return can_be_named(from) && can_be_named(to) && platform::rename_to_new_name(from, to);
+}
+
+bool SystemFileSystem::remove_folder(const std::string& name) {
+  return can_be_named(name) && platform::remove_folder(name);
+}
+
+std::optional<FileStamp> SystemFileSystem::stamp_of(const std::string& name) {
+  if (!can_be_named(name)) return std::nullopt;
+  const std::optional<platform::NamedFileFacts> facts = platform::named_file_facts(name);
+  if (!facts || !facts->is_regular) return std::nullopt;
+  FileStamp stamp;
+  stamp.identity = FileIdentity{facts->volume, facts->index};
+  stamp.size = facts->size;
+  stamp.modified = facts->modified;
+  return stamp;
+}
+
 }  // namespace vuq

@@ -93,6 +93,15 @@ class FileSystem {
   }
   // False when the file was not removed.
   virtual bool remove_file(const std::string& /*name*/) { return false; }
+  // Removes a folder that holds nothing; false when it was not removed.
+  virtual bool remove_folder(const std::string& /*name*/) { return false; }
+  // As replace_file, but only where nothing stands under `to`: of two that try, one succeeds.
+  virtual bool rename_to_new_name(const std::string& /*from*/, const std::string& /*to*/) {
+    return false;
+  }
+  // The stamp of an ordinary file, a link followed; none where no such file is there, or the
+  // system does not answer.
+  virtual std::optional<FileStamp> stamp_of(const std::string& /*name*/) { return std::nullopt; }
 };
 
 // The operating system's files.
@@ -121,6 +130,9 @@ class SystemFileSystem final : public FileSystem {
                    const std::function<void(std::string_view)>& on_entry) override;
   bool replace_file(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& name) override;
+  bool remove_folder(const std::string& name) override;
+  bool rename_to_new_name(const std::string& from, const std::string& to) override;
+  std::optional<FileStamp> stamp_of(const std::string& name) override;
 
  private:
   platform::BeneathLookup lookup_;

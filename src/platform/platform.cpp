@@ -40,6 +40,9 @@
 #ifdef __linux__
 #include <sys/vfs.h>
 #endif
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
 
 #ifdef SYS_openat2
 #include <linux/openat2.h>
@@ -641,6 +644,73 @@ bool remove_file(const std::string& name) {
   return wide && DeleteFileW(wide->c_str()) != 0;
 }
 
+bool remove_folder(const std::string& name) {
+  const std::optional<std::wstring> wide = wide_name(name);
+  return wide && RemoveDirectoryW(wide->c_str()) != 0;
+}
+
+bool rename_to_new_name(const std::string& from, const std::string& to) {
+  const std::optional<std::wstring> wide_from = wide_name(from);
+  const std::optional<std::wstring> wide_to = wide_name(to);
+  return wide_from && wide_to && MoveFileExW(wide_from->c_str(), wide_to->c_str(), 0) != 0;
+}
+
+std::optional<NamedFileFacts> named_file_facts(const std::string& name) {
+  const std::optional<std::wstring> wide = wide_name(name);
+  if (!wide) return std::nullopt;
+  // Opened for its attributes only: no read or write access, and no other opener is kept out.
+  HANDLE handle = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION facts;
+  const bool answered = GetFileInformationByHandle(handle, &facts) != 0;
+  CloseHandle(handle);
+  if (!answered) return std::nullopt;
+  NamedFileFacts named;
+  named.volume = facts.dwVolumeSerialNumber;
+  named.index = (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
+  named.size = (std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow;
+  const std::uint64_t ticks = (std::uint64_t{facts.ftLastWriteTime.dwHighDateTime} << 32) |
+                              facts.ftLastWriteTime.dwLowDateTime;
+  named.modified = static_cast<std::int64_t>(ticks) * 100;
+  named.is_regular = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return named;
+}
+
+std::uint64_t process_id() { return GetCurrentProcessId(); }
+
+std::optional<std::string> program_file() {
+  std::wstring wide(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
+    if (length == 0) return std::nullopt;
+    if (length < wide.size()) {
+      wide.resize(length);
+      break;
+    }
+    if (wide.size() >= 32768) return std::nullopt;
+    wide.resize(wide.size() * 2);
+  }
+  const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(),
+                                       static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::nullopt;
+  std::string name(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), static_cast<int>(wide.size()),
+                      name.data(), size, nullptr, nullptr);
+  return name;
+}
+
+bool process_is_running(std::uint64_t id) {
+  if (id == 0 || id > 0xFFFFFFFFu) return false;  // 0 is the system's idle process
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
 bool change_working_directory(const std::string& name) {
   const std::optional<std::wstring> wide = wide_name(name);
   return wide && SetCurrentDirectoryW(wide->c_str()) != 0;
@@ -1128,6 +1198,64 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& name) {
   return retried_when_interrupted([&] { return ::unlink(name.c_str()); }) == 0;
+}
+
+bool remove_folder(const std::string& name) {
+  return retried_when_interrupted([&] { return ::rmdir(name.c_str()); }) == 0;
+}
+
+bool rename_to_new_name(const std::string& from, const std::string& to) {
+#if defined(SYS_renameat2) && defined(RENAME_NOREPLACE)
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno != ENOSYS && errno != EINVAL) return false;
+#endif
+  // A second name that cannot be made where one is taken, then the first taken away.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  static_cast<void>(::unlink(from.c_str()));
+  return true;
+}
+
+std::optional<NamedFileFacts> named_file_facts(const std::string& name) {
+  struct stat facts {};
+  if (::stat(name.c_str(), &facts) != 0) return std::nullopt;
+  NamedFileFacts named;
+  named.volume = static_cast<std::uint64_t>(facts.st_dev);
+  named.index = static_cast<std::uint64_t>(facts.st_ino);
+  named.size = static_cast<std::uint64_t>(facts.st_size);
+#if defined(__APPLE__)
+  const struct timespec& modified = facts.st_mtimespec;
+#else
+  const struct timespec& modified = facts.st_mtim;
+#endif
+  named.modified = static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+  named.is_regular = S_ISREG(facts.st_mode);
+  return named;
+}
+
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+std::optional<std::string> program_file() {
+#if defined(__linux__)
+  return std::string("/proc/self/exe");
+#elif defined(__APPLE__)
+  std::uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  std::string name(size, '\0');
+  if (_NSGetExecutablePath(name.data(), &size) != 0) return std::nullopt;
+  name.resize(std::char_traits<char>::length(name.c_str()));
+  return name;
+#else
+  return std::nullopt;
+#endif
+}
+
+bool process_is_running(std::uint64_t id) {
+  const auto pid = static_cast<pid_t>(id);
+  if (pid <= 0 || static_cast<std::uint64_t>(pid) != id) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 bool change_working_directory(const std::string& name) { return ::chdir(name.c_str()) == 0; }

@@ -157,6 +157,32 @@ void make_directory(const std::string& name);
 bool replace_file(const std::string& from, const std::string& to);
 // Removes a file (never a folder); false when it was not removed.
 bool remove_file(const std::string& name);
+// Removes a folder that holds nothing; false when it was not removed.
+bool remove_folder(const std::string& name);
+// Gives the file `from` the name `to` where nothing has that name yet, in one step: of two
+// processes that try, one succeeds. Both names lie in one folder. False when the name is taken
+// or the system refused.
+bool rename_to_new_name(const std::string& from, const std::string& to);
+
+// What the system says about a file by its name, asked without opening it; a link is followed.
+// `modified` counts nanoseconds since an epoch of the system's choosing, in the steps the file
+// system keeps (a second or two on some).
+struct NamedFileFacts {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  bool is_regular = false;
+};
+// None when nothing is there, or the system does not answer.
+std::optional<NamedFileFacts> named_file_facts(const std::string& name);
+
+// The running process's own id, and whether a process of that id runs now (the answer where it
+// cannot be known is that it runs).
+std::uint64_t process_id();
+bool process_is_running(std::uint64_t id);
+// A name that opens the running program's own executable file; none where the system cannot say.
+std::optional<std::string> program_file();
 // Makes the folder the process's working directory, from which every relative name is then taken;
 // false when it cannot.
 bool change_working_directory(const std::string& name);

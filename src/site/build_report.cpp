@@ -48,6 +48,26 @@ std::string not_converted_line(std::string_view source, std::string_view page) {
   return "not converted " + std::string(source) + ": " + std::string(page) + " is left as it was";
 }
 
+std::string gone_page_line(std::string_view page, GonePage gone) {
+  const std::string name(page);
+  switch (gone) {
+    case GonePage::removed:
+      return "removed " + name;
+    case GonePage::kept:
+      return "kept " + name + ": changed since it was written";
+    case GonePage::not_removed:
+      return name + ": error: its source is gone, but it could not be removed";
+    case GonePage::missing:
+      break;
+  }
+  return "";
+}
+
+std::string state_not_written_line() {
+  return std::string(kStateFileName) +
+         ": error: could not be written; the next build converts every page";
+}
+
 std::string summary_line(const BuildCounts& counts) {
   return counted(counts.pages, "page") + ": " + std::to_string(counts.converted) + " converted, " +
          std::to_string(counts.up_to_date) + " up to date, " + std::to_string(counts.removed) +

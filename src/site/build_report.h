@@ -8,6 +8,7 @@
 
 #include "directives/outcome.h"
 #include "directives/report.h"
+#include "site/incremental_build.h"
 
 namespace vuq {
 
@@ -44,6 +45,11 @@ struct BuildCounts {
 std::string converted_line(std::string_view source, std::string_view page);
 // The line of a page that was not replaced: the old one, if any, stands.
 std::string not_converted_line(std::string_view source, std::string_view page);
+// What became of a page of the last build whose source is gone, removed or not:
+// "removed HTML/x.html", "kept HTML/x.html: changed since it was written".
+std::string gone_page_line(std::string_view page, GonePage gone);
+// The line of a state that could not be written: the next build converts every page.
+std::string state_not_written_line();
 // "12 pages: 12 converted, 0 up to date, 0 removed; 0 errors, 2 warnings"
 std::string summary_line(const BuildCounts& counts);
 

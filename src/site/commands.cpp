@@ -11,7 +11,9 @@
 #include "converter/output_placement.h"
 #include "converter/run_driver.h"
 #include "directives/report.h"
+#include "site/build_lock.h"
 #include "site/build_report.h"
+#include "site/incremental_build.h"
 #include "site/page_replacement.h"
 #include "site/site_file.h"
 #include "site/source_list.h"
@@ -122,31 +124,51 @@ class PageFolders {
 
 SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& report_out,
                        ByteSink& errors) {
+  return build_site(files, not_to_read, report_out, errors, this_program(files));
+}
+
+SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& report_out,
+                       ByteSink& errors, const RunningProgram& program) {
   WatchedSink out(report_out);
   const std::optional<SiteSettings> settings = site_settings(files, errors);
   if (!settings) return SiteOutcome::could_not_run;
+
+  PageFolders folders(files);
+  folders.make_for("");  // the output folder alone, which holds the lock
+  BuildLock lock(files, program);
+  if (!lock.taken()) {
+    write_line(errors, std::string(kProgram) + lock.refusal());
+    return SiteOutcome::could_not_run;
+  }
   const std::vector<std::string> sources = find_sources(files, settings->excludes);
+  IncrementalBuild incremental(files, program.identity);
+  ReadRecordingFileSystem reading(files);
 
   UnshownReport unshown;
   ConversionOutcomes outcomes;
   Report report(unshown, &outcomes);
-  PageFolders folders(files);
-  PageReplacingFileSystem pages(files, not_to_read);
+  PageReplacingFileSystem pages(reading, not_to_read);
   BuildCounts counts;
   std::int32_t replace_failures = 0;
   for (const std::string& source : sources) {
+    const std::string page = page_name(source);
+    ++counts.pages;
+    if (incremental.is_up_to_date(source, page)) {
+      ++counts.up_to_date;
+      continue;
+    }
     outcomes.clear();
     folders.make_for(source);
+    static_cast<void>(reading.take_reads());  // those of a conversion that was not recorded
     try {
       convert_source(source, pages, not_to_read, report);
     } catch (const std::bad_alloc&) {
       report.tell({OutcomeKind::out_of_memory, source, {source}});
     }
-    const std::string page = page_name(source);
     const PageReplacement replacement = pages.finish(!outcomes.page_failed);
-    ++counts.pages;
     if (replacement == PageReplacement::replaced) {
       ++counts.converted;
+      incremental.record(source, page, reading.take_reads(), outcomes.lines.empty());
       write_line(out, converted_line(source, page));
     } else {
       write_line(out, not_converted_line(source, page));
@@ -157,6 +179,16 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     }
     for (std::string& line : outcomes.lines) write_line(out, std::move(line));
   }
+  incremental.remove_gone(sources, [&](const std::string& page, GonePage gone) {
+    if (gone == GonePage::removed) ++counts.removed;
+    if (gone == GonePage::not_removed) ++replace_failures;
+    if (gone != GonePage::missing) write_line(out, gone_page_line(page, gone));
+  });
+  if (!incremental.save()) {
+    ++replace_failures;
+    write_line(out, state_not_written_line());
+  }
+  lock.release();
   counts.errors = report.error_count() + replace_failures;
   counts.warnings = report.warning_count();
   write_line(out, summary_line(counts));

@@ -3,6 +3,7 @@
 #include "directives/files_not_to_read.h"
 #include "io/channels.h"
 #include "io/file_system.h"
+#include "site/running_program.h"
 
 namespace vuq {
 
@@ -17,6 +18,9 @@ enum class SiteOutcome { clean = 0, found = 1, could_not_run = 2 };
 // written in full.
 SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& out,
                        ByteSink& errors);
+// As above, as run by `program`.
+SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, ByteSink& out,
+                       ByteSink& errors, const RunningProgram& program);
 
 // Writes a site file into the working folder; could_not_run, with nothing written, where one is
 // there already.

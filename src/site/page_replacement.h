@@ -69,6 +69,10 @@ class PageReplacingFileSystem final : public FileSystem {
     return disk_.replace_file(from, to);
   }
   bool remove_file(const std::string& name) override { return disk_.remove_file(name); }
+  bool remove_folder(const std::string& name) override { return disk_.remove_folder(name); }
+  std::optional<FileStamp> stamp_of(const std::string& name) override {
+    return disk_.stamp_of(name);
+  }
 
  private:
   // The page being written, by the names the disk knows it under.

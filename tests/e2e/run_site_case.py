@@ -10,9 +10,14 @@ A case is a folder:
   stderr          optional; the exact standard error expected (empty without the file)
   status          optional; the exit status expected (0 without the file)
   out/            optional; the files the run adds or changes, as they must be afterwards
+  then/           optional; a second run of the same arguments, after a change: then/in/ laid
+                  over the folder, the paths in then/remove removed (one a line), and then/stdout,
+                  then/stderr and then/status expected of it; out/ is the folder after it
   only            optional; "linux" or "windows" for a case that makes sense on one platform
 Afterwards the folder holds what it held before, with out/ laid over it, and nothing else: no
-page that the case does not expect, and no temporary file.
+page that the case does not expect, and no temporary file. The build's state file,
+HTML/.vuq2html-site.state, is compared by its first line alone (the format): the rest is stamps
+of files that differ from run to run.
 
 With --windows the program is a Windows program, whose console and pages are in text mode: each
 line feed it writes arrives as CR LF.
@@ -50,6 +55,58 @@ def lay_out(case_dir, folder):
             os.remove(os.path.join(dirpath, ".keep"))
 
 
+STATE_FILE = ".vuq2html-site.state"
+
+
+def without_stamps(tree):
+    """The tree with each state file cut to its first line, which alone is the same every run."""
+    for name, entry in tree.items():
+        if os.path.basename(name) == STATE_FILE and entry[0] == "file":
+            tree[name] = ("file", entry[1].split(b"\n", 1)[0] + b"\n")
+    return tree
+
+
+def change_between_runs(case_dir, folder):
+    """Lays then/in/ over the folder and removes the files then/remove names; returns those."""
+    then_in = os.path.join(case_dir, "then", "in")
+    if os.path.isdir(then_in):
+        shutil.copytree(then_in, folder, symlinks=True, dirs_exist_ok=True)
+    removed = [name.strip() for name in
+               (read_case_file(os.path.join(case_dir, "then"), "remove") or "").split("\n")
+               if name.strip()]
+    for name in removed:
+        os.remove(os.path.join(folder, name))
+    return [os.path.normpath(name) for name in removed]
+
+
+def run(command, folder, windows):
+    """The exit status, standard output and standard error of one run, line ends as on Linux."""
+    env = dict(os.environ, WINEDEBUG="-all")
+    result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
+                            capture_output=True, env=env, timeout=240)
+    out = result.stdout.decode("utf-8", "surrogateescape")
+    err = result.stderr.decode("utf-8", "surrogateescape")
+    if windows:
+        out = out.replace("\r\n", "\n")
+        err = err.replace("\r\n", "\n")
+    return result.returncode, out, err
+
+
+def compare_run(case_dir, label, result):
+    """A failure line or diff for each of status, stdout and stderr that is not as expected."""
+    status, out, err = result
+    failures = []
+    for name, actual in (("stdout", out), ("stderr", err)):
+        expected = read_case_file(case_dir, name) or ""
+        if actual != expected:
+            failures.append(diff(label + name, expected.encode("utf-8", "surrogateescape"),
+                                 actual.encode("utf-8", "surrogateescape")))
+    expected_status = int((read_case_file(case_dir, "status") or "0").strip())
+    if status != expected_status:
+        failures.append("%sexit status %d, expected %d\n" % (label, status, expected_status))
+    return failures
+
+
 def as_text_mode(tree, windows):
     """The files of the tree as the Linux program writes them: CR LF back to LF."""
     if not windows:
@@ -64,37 +121,31 @@ def main():
     if only:
         print("case for %s only" % only)
         return 77
-    expected_out = read_case_file(case_dir, "stdout") or ""
-    expected_err = read_case_file(case_dir, "stderr") or ""
-    status = int((read_case_file(case_dir, "status") or "0").strip())
 
     with tempfile.TemporaryDirectory(prefix="vuq-site-") as scratch:
         folder = os.path.join(scratch, "site")
         lay_out(case_dir, folder)
         expected_tree = snapshot(folder)
-        out_dir = os.path.join(case_dir, "out")
-        if os.path.isdir(out_dir):
-            expected_tree.update(snapshot(out_dir))
         command = [os.path.abspath(options.executable)] + read_args(case_dir)
         if options.launcher:
             command = [options.launcher] + command
-        env = dict(os.environ, WINEDEBUG="-all")
-        result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
-                                capture_output=True, env=env, timeout=240)
-        out = result.stdout.decode("utf-8", "surrogateescape")
-        err = result.stderr.decode("utf-8", "surrogateescape")
-        if options.windows:
-            out = out.replace("\r\n", "\n")
-            err = err.replace("\r\n", "\n")
-        failures = []
-        for name, expected, actual in (("stdout", expected_out, out),
-                                       ("stderr", expected_err, err)):
-            if actual != expected:
-                failures.append(diff(name, expected.encode("utf-8", "surrogateescape"),
-                                     actual.encode("utf-8", "surrogateescape")))
-        if result.returncode != status:
-            failures.append("exit status %d, expected %d\n" % (result.returncode, status))
-        tree = as_text_mode(snapshot(folder), options.windows)
+        failures = compare_run(case_dir, "", run(command, folder, options.windows))
+        then_dir = os.path.join(case_dir, "then")
+        if os.path.isdir(then_dir):
+            # What the change makes of the folder as it was laid out: out/ then says everything
+            # the two runs add, the first run's pages that still stand among them.
+            removed = change_between_runs(case_dir, folder)
+            if os.path.isdir(os.path.join(then_dir, "in")):
+                expected_tree.update(snapshot(os.path.join(then_dir, "in")))
+            for name in removed:
+                expected_tree.pop(name, None)
+            failures += compare_run(then_dir, "second run: ",
+                                    run(command, folder, options.windows))
+        out_dir = os.path.join(case_dir, "out")
+        if os.path.isdir(out_dir):
+            expected_tree.update(snapshot(out_dir))
+        expected_tree = without_stamps(expected_tree)
+        tree = without_stamps(as_text_mode(snapshot(folder), options.windows))
         for name in sorted(set(tree) | set(expected_tree)):
             if name not in tree:
                 failures.append("%s: missing after the run\n" % name)

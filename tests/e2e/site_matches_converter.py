@@ -67,6 +67,8 @@ def main():
                                                                        built.stdout + built.stderr))
         expected = snapshot(os.path.join(by_converter, "HTML"))
         actual = snapshot(os.path.join(by_site, "HTML"))
+        # The record of what the build wrote is its own, beside the pages.
+        actual.pop(".vuq2html-site.state", None)
         if not any(entry[0] == "file" for entry in expected.values()):
             failures.append("vuq2html made no page of %s\n" % ", ".join(sources))
         for name in sorted(set(expected) | set(actual)):

@@ -462,6 +462,64 @@ TEST(RemoveFile, RemovesAFileButNoFolder) {
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
 }
 
+TEST(RemoveFolder, RemovesAnEmptyFolderButNoFileAndNoFolderThatHoldsOne) {
+  testing::TempWorkingDir here;
+  std::filesystem::create_directories("empty");
+  std::filesystem::create_directories("full");
+  testing::write_file("full/page.html", "");
+  testing::write_file("page.html", "");
+  EXPECT_TRUE(platform::remove_folder("empty"));
+  EXPECT_FALSE(std::filesystem::exists("empty"));
+  EXPECT_FALSE(platform::remove_folder("full"));
+  EXPECT_FALSE(platform::remove_folder("page.html"));
+  EXPECT_TRUE(std::filesystem::exists("full/page.html"));
+  EXPECT_TRUE(std::filesystem::exists("page.html"));
+}
+
+TEST(RenameToNewName, NamesTheFileOnlyWhereTheNameIsFree) {
+  testing::TempWorkingDir here;
+  testing::write_file("mine.tmp", "41\n");
+  testing::write_file("theirs.tmp", "7\n");
+  EXPECT_TRUE(platform::rename_to_new_name("mine.tmp", "lock"));
+  EXPECT_FALSE(std::filesystem::exists("mine.tmp"));
+  EXPECT_FALSE(platform::rename_to_new_name("theirs.tmp", "lock"));
+  EXPECT_EQ(testing::read_file("lock"), "41\n");
+  EXPECT_EQ(testing::read_file("theirs.tmp"), "7\n");
+}
+
+TEST(NamedFileFacts, TellSizeTimeAndFileWithoutOpeningIt) {
+  testing::TempWorkingDir here;
+  EXPECT_FALSE(platform::named_file_facts("missing"));
+  testing::write_file("page.html", "four");
+  const std::optional<platform::NamedFileFacts> first = platform::named_file_facts("page.html");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->is_regular);
+  EXPECT_EQ(first->size, 4u);
+  std::filesystem::create_directory("folder");
+  const std::optional<platform::NamedFileFacts> folder = platform::named_file_facts("folder");
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(folder->is_regular);
+  // A file renamed over it is another file, though its size is the same.
+  testing::write_file("page.tmp", "FOUR");
+  ASSERT_TRUE(platform::replace_file("page.tmp", "page.html"));
+  const std::optional<platform::NamedFileFacts> second = platform::named_file_facts("page.html");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->size, 4u);
+  EXPECT_TRUE(second->index != first->index || second->volume != first->volume);
+}
+
+TEST(ProcessIsRunning, TheRunningProcessRunsAndAnEndedChildDoesNot) {
+  EXPECT_TRUE(platform::process_is_running(platform::process_id()));
+  EXPECT_FALSE(platform::process_is_running(0));
+#ifndef _WIN32
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(platform::process_is_running(static_cast<std::uint64_t>(child)));
+#endif
+}
+
 TEST(ChangeWorkingDirectory, TakesRelativeNamesFromTheNewFolder) {
   testing::TempWorkingDir here;
   std::filesystem::create_directories("site/sub");

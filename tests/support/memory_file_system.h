@@ -32,11 +32,16 @@ class MemoryFileSystem : public FileSystem {
     bool regular = true;
     bool terminal = false;
     bool reading_has_effects = false;
+    std::int64_t modified = 0;
   };
+
+  // What a kill of the process at some step throws: nothing after it runs.
+  struct Killed {};
 
   // A file that can be read and written; returns its identity.
   FileIdentity add_file(const std::string& name, std::string content = "") {
     Entry entry{std::move(content), FileIdentity{1, ++last_index_}};
+    entry.modified = advance_clock();
     files_[as_taken(name)] = entry;
     return entry.identity;
   }
@@ -61,6 +66,12 @@ class MemoryFileSystem : public FileSystem {
   }
   void add_directory(const std::string& name) {
     files_[as_taken(name)] = Entry{"", FileIdentity{1, ++last_index_}, true};
+  }
+  // New content for the same file, as an editor that writes in place gives it.
+  void edit(const std::string& name, std::string content) {
+    Entry& entry = files_[resolve(name)];
+    entry.content = std::move(content);
+    entry.modified = advance_clock();
   }
   // The file or folder is no longer there; files below a folder stay.
   void remove(const std::string& name) { files_.erase(as_taken(name)); }
@@ -138,6 +149,7 @@ class MemoryFileSystem : public FileSystem {
   void make_directory(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     made_directories.push_back(name);
+    if (killed_by_change()) return;
     if (name == required_directory_ && !fail_make_directory) required_directory_.clear();
     if (!fail_make_directory && !named(fail_making, name) &&
         kind_of_path(name, false) == PathKind::missing) {
@@ -187,6 +199,7 @@ class MemoryFileSystem : public FileSystem {
     const std::string from = as_taken(given_from);
     const std::string to = as_taken(given_to);
     steps.push_back("rename " + from + " to " + to);
+    if (killed_by_change()) return false;
     auto source = files_.find(from);
     const Entry* target = find(to);
     if (source == files_.end() || source->second.directory || (target && target->directory) ||
@@ -198,13 +211,40 @@ class MemoryFileSystem : public FileSystem {
     files_[to] = std::move(moved);
     return true;
   }
+  // Fails where anything stands at `to`, else as replace_file.
+  bool rename_to_new_name(const std::string& from, const std::string& to) override {
+    if (kind_of_path(to, false) != PathKind::missing) {
+      steps.push_back("rename " + as_taken(from) + " to " + as_taken(to));
+      return false;
+    }
+    return replace_file(from, to);
+  }
   bool remove_file(const std::string& given_name) override {
     const std::string name = as_taken(given_name);
     steps.push_back("remove " + name);
+    if (killed_by_change()) return false;
     auto file = files_.find(name);
     if (file == files_.end() || file->second.directory) return false;
     files_.erase(file);
     return true;
+  }
+  // Fails where anything lies below the folder.
+  bool remove_folder(const std::string& given_name) override {
+    const std::string name = as_taken(given_name);
+    steps.push_back("remove folder " + name);
+    if (killed_by_change()) return false;
+    if (kind_of_path(name, false) != PathKind::directory) return false;
+    const std::string prefix = name + "/";
+    for (const auto& file : files_) {
+      if (file.first.compare(0, prefix.size(), prefix) == 0) return false;
+    }
+    files_.erase(name);
+    return true;
+  }
+  std::optional<FileStamp> stamp_of(const std::string& name) override {
+    const Entry* entry = find(name);
+    if (entry == nullptr || entry->directory || !entry->regular) return std::nullopt;
+    return FileStamp{entry->identity, entry->content.size(), entry->modified};
   }
 
   // The files that stand for the process's standard input, output and error.
@@ -231,7 +271,15 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> places_unknown;
   std::set<std::string> fail_replacing;  // names that no file can be renamed over
   bool fail_make_directory = false;      // no folder is made
-  std::set<std::string> fail_making;     // these folders are not made
+  // The clock that stamps each change of a file, and how far each change moves it: 0 plays a
+  // file system whose times are too coarse to tell the changes of one build apart.
+  std::int64_t clock = 0;
+  std::int64_t clock_step = 1;
+  // Where set, the process is killed (Killed is thrown) after this many changes: a file opened
+  // for writing or made, bytes written, a rename, a removal, a folder made. Nothing changes
+  // after it.
+  std::optional<int> changes_until_killed;
+  std::set<std::string> fail_making;  // these folders are not made
   int open_files = 0;
 
  private:
@@ -264,6 +312,15 @@ class MemoryFileSystem : public FileSystem {
   template <typename Keyed>
   static bool named(const Keyed& keyed, const std::string& taken) {
     return entry_named(keyed, taken) != keyed.end();
+  }
+  std::int64_t advance_clock() { return clock += clock_step; }
+  // Throws at the change that kills the process; true, for a change that must not happen, at
+  // every one after it, which only code run while the exception passes (a destructor) makes.
+  bool killed_by_change() {
+    if (!changes_until_killed) return false;
+    if (*changes_until_killed < 0) return true;
+    if ((*changes_until_killed)-- == 0) throw Killed{};
+    return false;
   }
   std::string resolve(const std::string& name) const {
     const std::string taken = as_taken(name);
@@ -331,6 +388,8 @@ class MemoryWritable : public WritableFile {
     --files_.open_files;
   }
   bool write(std::string_view bytes) override {
+    if (files_.killed_by_change()) return false;
+    entry().modified = files_.advance_clock();
     std::string& content = entry().content;
     auto limit = MemoryFileSystem::entry_named(files_.room, name_);
     if (limit != files_.room.end() && content.size() + bytes.size() > limit->second) return false;
@@ -349,6 +408,7 @@ class MemoryWritable : public WritableFile {
     files_.steps.push_back("empty " + name_);
     if (MemoryFileSystem::named(files_.fail_emptying, name_)) return false;
     entry().content.clear();
+    entry().modified = files_.advance_clock();
     return true;
   }
 
@@ -376,6 +436,7 @@ inline std::unique_ptr<ReadableFile> MemoryFileSystem::open_for_reading(
 inline WritableOpening MemoryFileSystem::open_for_writing(const std::string& given_name) {
   const std::string name = as_taken(given_name);
   steps.push_back("write " + name);
+  if (killed_by_change()) return {};
   auto refused = entry_named(refuse_writing, name);
   if (refused != refuse_writing.end()) return {nullptr, refused->second};
   if (named(fail_opening, name) || below_missing_directory(name)) return {};
@@ -389,6 +450,7 @@ inline std::unique_ptr<WritableFile> MemoryFileSystem::create_new_file(
     const std::string& given_name) {
   const std::string name = as_taken(given_name);
   steps.push_back("create " + name);
+  if (killed_by_change()) return nullptr;
   const std::size_t slash = name.rfind('/');
   const bool folder_there = slash == std::string::npos ||
                             kind_of_path(name.substr(0, slash), true) == PathKind::directory;
