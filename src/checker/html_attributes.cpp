@@ -63,7 +63,7 @@ class Tokenizer : private HtmlTokenizerStates {
         take_plain_name_bytes(tag_name_);
         if (pos_ == html_.size()) break;
       } else if (state_ == State::attribute_name) {
-        take_plain_name_bytes(attributes_.back().name);
+        take_plain_name_bytes(current_attribute().name);
         if (pos_ == html_.size()) break;
       }
       advance_ = true;
@@ -147,7 +147,7 @@ class Tokenizer : private HtmlTokenizerStates {
   void start_tag_token(bool is_end_tag) {
     tag_is_end_ = is_end_tag;
     tag_name_.clear();
-    attributes_.clear();
+    attribute_count_ = 0;
   }
 
   static void append_name_byte(std::string& name, char c) {
@@ -198,14 +198,19 @@ class Tokenizer : private HtmlTokenizerStates {
     }
   }
 
+  PendingAttribute& current_attribute() { return attributes_[attribute_count_ - 1]; }
+
   // A tag keeps its first kMostAttributes attributes; every one after them is read into one spare
   // place and dropped, so that a tag of millions of attributes cannot take all memory.
   void start_attribute() {
-    if (attributes_.size() > kMostAttributes) {
-      attributes_.back() = PendingAttribute{{}, {}, pos_};
-    } else {
-      attributes_.push_back(PendingAttribute{{}, {}, pos_});
-    }
+    if (attribute_count_ <= kMostAttributes) ++attribute_count_;
+    // The places of an earlier tag's attributes are taken again, with the room their names and
+    // values had: a page has thousands of tags.
+    if (attribute_count_ > attributes_.size()) attributes_.emplace_back();
+    PendingAttribute& attribute = current_attribute();
+    attribute.name.clear();
+    attribute.value.clear();
+    attribute.value_offset = pos_;
   }
 
   void attribute_name(char c) {
@@ -217,7 +222,7 @@ class Tokenizer : private HtmlTokenizerStates {
         } else if (c == '=') {
           // A leading '=' is the first byte of a name, not the start of a value.
           start_attribute();
-          attributes_.back().name += c;
+          current_attribute().name += c;
           state_ = State::attribute_name;
         } else {
           start_attribute();
@@ -230,7 +235,7 @@ class Tokenizer : private HtmlTokenizerStates {
         } else if (c == '=') {
           state_ = State::before_attribute_value;
         } else {
-          append_name_byte(attributes_.back().name, c);
+          append_name_byte(current_attribute().name, c);
         }
         break;
       default:  // after_attribute_name
@@ -250,7 +255,7 @@ class Tokenizer : private HtmlTokenizerStates {
   }
 
   void append_value_byte(char c) {
-    std::string& value = attributes_.back().value;
+    std::string& value = current_attribute().value;
     if (c == '\0') {
       value += kReplacementCharacter;
     } else {
@@ -279,11 +284,11 @@ class Tokenizer : private HtmlTokenizerStates {
       if (c == quote || c == '&' || c == '\0' || c == '\r') break;
       ++pos_;
     }
-    attributes_.back().value.append(html_.data() + start, pos_ - start);
+    current_attribute().value.append(html_.data() + start, pos_ - start);
   }
 
   void character_reference() {
-    pos_ = decode_character_reference(html_, pos_, attributes_.back().value);
+    pos_ = decode_character_reference(html_, pos_, current_attribute().value);
     advance_ = false;
   }
 
@@ -291,7 +296,7 @@ class Tokenizer : private HtmlTokenizerStates {
     switch (state_) {
       case State::before_attribute_value:
         if (is_html_whitespace(c)) break;
-        attributes_.back().value_offset = c == '"' || c == '\'' ? pos_ + 1 : pos_;
+        current_attribute().value_offset = c == '"' || c == '\'' ? pos_ + 1 : pos_;
         if (c == '"') {
           state_ = State::attribute_value_double_quoted;
         } else if (c == '\'') {
@@ -407,7 +412,7 @@ class Tokenizer : private HtmlTokenizerStates {
     // A tag has a few attributes: comparing with those before costs less than hashing, and a
     // set keeps a tag with very many of them linear.
     constexpr std::size_t kFewAttributes = 16;
-    const std::size_t kept = std::min(attributes_.size(), kMostAttributes);
+    const std::size_t kept = std::min(attribute_count_, kMostAttributes);
     const bool few = kept <= kFewAttributes;
     if (!few) seen_names_.clear();
     for (std::size_t i = 0; i < kept; ++i) {
@@ -429,7 +434,8 @@ class Tokenizer : private HtmlTokenizerStates {
   bool plaintext_ = false;
   bool tag_is_end_ = false;
   std::string tag_name_;
-  std::vector<PendingAttribute> attributes_;
+  std::vector<PendingAttribute> attributes_;  // the first attribute_count_ are the tag's
+  std::size_t attribute_count_ = 0;
   std::unordered_set<std::string_view> seen_names_;
   std::string last_start_tag_;
 };
