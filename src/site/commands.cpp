@@ -13,6 +13,7 @@
 #include "directives/report.h"
 #include "site/build_report.h"
 #include "site/page_replacement.h"
+#include "site/site_checks.h"
 #include "site/site_file.h"
 #include "site/source_list.h"
 #include "site/starter_site.h"
@@ -41,6 +42,8 @@ std::optional<std::string> read_site_file(FileSystem& files) {
   }
 }
 
+}  // namespace
+
 std::optional<SiteSettings> site_settings(FileSystem& files, ByteSink& errors) {
   const std::string name(kSiteFileName);
   std::optional<std::string> text = read_site_file(files);
@@ -62,6 +65,8 @@ std::optional<SiteSettings> site_settings(FileSystem& files, ByteSink& errors) {
   return std::move(parsed.settings);
 }
 
+namespace {
+
 // A sink that remembers whether any write to it failed: a report that did not reach its reader
 // is no result, whatever it said.
 class WatchedSink final : public ByteSink {
@@ -77,11 +82,14 @@ class WatchedSink final : public ByteSink {
   ByteSink& sink_;
 };
 
-// The page of a source, as the build names it: below the output folder with one "/".
+}  // namespace
+
 std::string page_name(std::string_view source) {
   return std::string(kOutputDirectoryName) +
          output_path_for(source).substr(output_directory.size() - 1);
 }
+
+namespace {
 
 // Makes the output folder and the folders below it that the source's page lies in, where they
 // are missing. A folder of the output that is something else (a link, a file) is left for the
@@ -157,13 +165,17 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     }
     for (std::string& line : outcomes.lines) write_line(out, std::move(line));
   }
-  counts.errors = report.error_count() + replace_failures;
-  counts.warnings = report.warning_count();
+  // The whole site at once, so that a link to a page just removed is found.
+  const BuiltSiteChecks checks = check_built_site(files, not_to_read, sources, out, errors);
+  counts.errors =
+      report.error_count() + replace_failures + static_cast<std::int32_t>(checks.counts.errors);
+  counts.warnings = report.warning_count() + static_cast<std::int32_t>(checks.counts.warnings);
   write_line(out, summary_line(counts));
   if (out.failed) {
     write_line(errors, std::string(kProgram) + "the report could not be written in full");
     return SiteOutcome::could_not_run;
   }
+  if (checks.could_not_run) return SiteOutcome::could_not_run;
   return counts.errors + counts.warnings > 0 ? SiteOutcome::found : SiteOutcome::clean;
 }
 
