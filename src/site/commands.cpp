@@ -133,7 +133,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
   WatchedSink out(report_out);
   const std::optional<SiteSettings> settings = site_settings(files, errors);
   if (!settings) return SiteOutcome::could_not_run;
-  const std::vector<std::string> sources = find_sources(files, settings->excludes);
+  const std::vector<std::string> sources = find_sources(files, source_excludes(*settings));
 
   UnshownReport unshown;
   ConversionOutcomes outcomes;
