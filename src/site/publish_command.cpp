@@ -26,6 +26,12 @@ bool is_absolute(const std::string& folder) {
                              (folder.size() > 1 && folder[1] == ':'));
 }
 
+// The folder without the separators at its end, but for a root alone ("/").
+std::string without_final_separators(std::string folder) {
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
 bool lies_in(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          path[folder.size()] == '/';
@@ -147,55 +153,45 @@ PublishFolder judge_publish_folder(const std::string& folder) {
   return judged;
 }
 
-SiteOutcome publish_site(FileSystem& files, const FilesNotToRead& not_to_read,
-                         const std::string& folder, bool allow_missing, ByteSink& out,
-                         ByteSink& errors) {
-  const std::optional<SiteSettings> settings = site_settings(files, errors);
-  if (!settings) return SiteOutcome::could_not_run;
-  const PublishFolder judged = judge_publish_folder(folder);
-  const std::string why_not = refusal(judged, folder);
-  if (!why_not.empty()) {
-    write_line(errors, std::string(kProgram) + why_not + "; nothing is published");
-    return SiteOutcome::could_not_run;
-  }
+namespace {
+
+// Why the folder cannot take the copy; empty where it can.
+std::string folder_refusal(FileSystem& files, const SiteSettings& settings,
+                           const PublishFolder& judged, const std::string& folder) {
+  std::string why = refusal(judged, folder);
+  if (!why.empty()) return why;
   const PathKind kind = files.kind_of_path(folder, true);
-  if (kind != PathKind::missing && kind != PathKind::directory) {
-    write_line(errors, std::string(kProgram) + folder + " is no folder; nothing is published");
-    return SiteOutcome::could_not_run;
+  if (kind != PathKind::missing && kind != PathKind::directory) return folder + " is no folder";
+  // A folder inside the site that is not yet recorded must hold no sources: the build then
+  // reads the sources it would read once the folder is recorded.
+  const std::vector<std::string> excludes = source_excludes(settings);
+  if (judged.verdict != PublishFolder::Verdict::inside_site ||
+      is_excluded(judged.path_in_site, excludes)) {
+    return "";
   }
-  // A folder inside the site that is not yet recorded holds no sources, or is refused: the
-  // build then reads the sources it would read once the folder is recorded.
-  if (judged.verdict == PublishFolder::Verdict::inside_site &&
-      !is_excluded(judged.path_in_site, source_excludes(*settings))) {
-    for (const std::string& source : find_sources(files, source_excludes(*settings))) {
-      if (!lies_in(source, judged.path_in_site)) continue;
-      write_line(errors, std::string(kProgram) + folder + " holds the source " + source +
-                             ": name a folder for the copy alone; nothing is published");
-      return SiteOutcome::could_not_run;
+  for (const std::string& source : find_sources(files, excludes)) {
+    if (lies_in(source, judged.path_in_site)) {
+      return folder + " holds the source " + source + ": name a folder for the copy alone";
     }
   }
+  return "";
+}
 
-  const SiteOutcome built = build_site(files, not_to_read, out, errors);
-  if (built == SiteOutcome::could_not_run) return built;
-  const std::vector<std::string> excludes = source_excludes(*settings);
-  const std::vector<std::string> sources = find_sources(files, excludes);
-
+// The pages of the sources that are there, from the site folder.
+std::vector<std::string> written_pages(FileSystem& files, const std::vector<std::string>& sources) {
   std::vector<std::string> pages;
   for (const std::string& source : sources) {
     std::string page = page_name(source);
     if (files.kind_of_path(page, true) == PathKind::file) pages.push_back(std::move(page));
   }
-  const UsedFiles used = find_used_files(files, pages);
-  if (!used.missing.empty() && !allow_missing) {
-    for (const MissingFile& missing : used.missing) {
-      write_line(errors, std::string(kProgram) + missing.user + " uses " + missing.path +
-                             ", which is not there");
-    }
-    write_line(errors, std::string(kProgram) +
-                           "nothing is published (--allow-missing publishes without them)");
-    return SiteOutcome::could_not_run;
-  }
+  return pages;
+}
 
+std::vector<PublishedFile> files_to_publish(FileSystem& files, const SiteSettings& settings,
+                                            const PublishFolder& judged,
+                                            const std::vector<std::string>& sources,
+                                            const UsedFiles& used) {
+  const std::vector<std::string> excludes = source_excludes(settings);
   CopyList copy;
   for (const std::string& path : used.present) {
     const bool is_source = std::binary_search(sources.begin(), sources.end(), path);
@@ -205,7 +201,7 @@ SiteOutcome publish_site(FileSystem& files, const FilesNotToRead& not_to_read,
       copy.add_copy(path);
     }
   }
-  for (const std::string& path : settings->publishes) {
+  for (const std::string& path : settings.publishes) {
     const PathKind published = files.kind_of_path(path, true);
     if (published == PathKind::file) {
       copy.add_copy(path);
@@ -220,20 +216,20 @@ SiteOutcome publish_site(FileSystem& files, const FilesNotToRead& not_to_read,
   } else {
     copy.add_bytes("index.html", top_index_page());
   }
+  return copy.take();
+}
 
-  const std::string recorded =
-      judged.verdict == PublishFolder::Verdict::inside_site ? judged.path_in_site : folder;
-  const bool known = std::any_of(
-      settings->publish_to.begin(), settings->publish_to.end(), [&](const std::string& given) {
+bool is_recorded(const SiteSettings& settings, const PublishFolder& judged,
+                 const std::string& folder) {
+  return std::any_of(
+      settings.publish_to.begin(), settings.publish_to.end(), [&](const std::string& given) {
         return given == folder || (judged.verdict == PublishFolder::Verdict::inside_site &&
                                    path_in_site(given) == judged.path_in_site);
       });
-  if (!known && !record_publish_folder(files, recorded)) {
-    write_line(errors, std::string(kProgram) + std::string(kSiteFileName) +
-                           " could not be written; nothing is published");
-    return SiteOutcome::could_not_run;
-  }
-  const PublishCounts counts = publish_files(files, folder, copy.take());
+}
+
+// Writes what went wrong and the counts; false where the copy is not all it should be.
+bool report_publication(const PublishCounts& counts, const std::string& folder, ByteSink& out) {
   bool complete = counts.list_written;
   for (const std::string& path : counts.foreign) {
     write_line(out, folder + "/" + path +
@@ -251,8 +247,48 @@ SiteOutcome publish_site(FileSystem& files, const FilesNotToRead& not_to_read,
   write_line(out, "published to " + folder + ": " + std::to_string(counts.copied) + " copied, " +
                       std::to_string(counts.unchanged) + " unchanged, " +
                       std::to_string(counts.removed) + " removed");
-  if (!complete) return SiteOutcome::found;
-  return built;
+  return complete;
+}
+
+}  // namespace
+
+SiteOutcome publish_site(FileSystem& files, const FilesNotToRead& not_to_read,
+                         const std::string& given_folder, bool allow_missing, ByteSink& out,
+                         ByteSink& errors) {
+  const std::optional<SiteSettings> settings = site_settings(files, errors);
+  if (!settings) return SiteOutcome::could_not_run;
+  const PublishFolder judged = judge_publish_folder(given_folder);
+  const std::string folder = judged.verdict == PublishFolder::Verdict::inside_site
+                                 ? judged.path_in_site
+                                 : without_final_separators(given_folder);
+  const std::string why_not = folder_refusal(files, *settings, judged, folder);
+  if (!why_not.empty()) {
+    write_line(errors, std::string(kProgram) + why_not + "; nothing is published");
+    return SiteOutcome::could_not_run;
+  }
+
+  const SiteOutcome built = build_site(files, not_to_read, out, errors);
+  if (built == SiteOutcome::could_not_run) return built;
+  const std::vector<std::string> sources = find_sources(files, source_excludes(*settings));
+  const UsedFiles used = find_used_files(files, written_pages(files, sources));
+  if (!used.missing.empty() && !allow_missing) {
+    for (const MissingFile& missing : used.missing) {
+      write_line(errors, std::string(kProgram) + missing.user + " uses " + missing.path +
+                             ", which is not there");
+    }
+    write_line(errors, std::string(kProgram) +
+                           "nothing is published (--allow-missing publishes without them)");
+    return SiteOutcome::could_not_run;
+  }
+  const std::vector<PublishedFile> published =
+      files_to_publish(files, *settings, judged, sources, used);
+  if (!is_recorded(*settings, judged, folder) && !record_publish_folder(files, folder)) {
+    write_line(errors, std::string(kProgram) + std::string(kSiteFileName) +
+                           " could not be written; nothing is published");
+    return SiteOutcome::could_not_run;
+  }
+  const PublishCounts counts = publish_files(files, folder, published);
+  return report_publication(counts, folder, out) ? built : SiteOutcome::found;
 }
 
 }  // namespace vuq

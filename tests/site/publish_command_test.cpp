@@ -129,6 +129,16 @@ TEST_F(SitePublish, AgainItCopiesWhatChangedRemovesWhatIsNoLongerUsedAndLeavesTh
   EXPECT_EQ(disk.find("HTML/www/notes.html"), nullptr);
 }
 
+TEST_F(SitePublish, AnotherNameForTheSameFolderIsTheSameCopy) {
+  publish("www");
+  EXPECT_EQ(publish("./www/"), SiteOutcome::clean) << out.text << errors.text;
+  EXPECT_NE(out.text.find("published to www: 0 copied, 8 unchanged, 0 removed\n"),
+            std::string::npos)
+      << out.text;
+  const std::string site_file = disk.content(std::string(kSiteFileName));
+  EXPECT_EQ(site_file.find("publish-to"), site_file.rfind("publish-to"));
+}
+
 TEST_F(SitePublish, RefusedFoldersGetNothingWritten) {
   disk.add_file("old/page.txt", "<p>a source</p>\n");
   struct Case {
