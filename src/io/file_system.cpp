@@ -158,4 +158,8 @@ bool SystemFileSystem::remove_file(const std::string& name) {
   return can_be_named(name) && platform::remove_file(name);
 }
 
+bool SystemFileSystem::remove_empty_folder(const std::string& name) {
+  return can_be_named(name) && platform::remove_empty_folder(name);
+}
+
 }  // namespace vuq

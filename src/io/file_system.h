@@ -93,6 +93,8 @@ class FileSystem {
   }
   // False when the file was not removed.
   virtual bool remove_file(const std::string& /*name*/) { return false; }
+  // False when the folder was not removed, as where it holds anything.
+  virtual bool remove_empty_folder(const std::string& /*name*/) { return false; }
 };
 
 // The operating system's files.
@@ -121,6 +123,7 @@ class SystemFileSystem final : public FileSystem {
                    const std::function<void(std::string_view)>& on_entry) override;
   bool replace_file(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& name) override;
+  bool remove_empty_folder(const std::string& name) override;
 
  private:
   platform::BeneathLookup lookup_;

@@ -641,6 +641,11 @@ bool remove_file(const std::string& name) {
   return wide && DeleteFileW(wide->c_str()) != 0;
 }
 
+bool remove_empty_folder(const std::string& name) {
+  const std::optional<std::wstring> wide = wide_name(name);
+  return wide && RemoveDirectoryW(wide->c_str()) != 0;
+}
+
 bool change_working_directory(const std::string& name) {
   const std::optional<std::wstring> wide = wide_name(name);
   return wide && SetCurrentDirectoryW(wide->c_str()) != 0;
@@ -1128,6 +1133,10 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& name) {
   return retried_when_interrupted([&] { return ::unlink(name.c_str()); }) == 0;
+}
+
+bool remove_empty_folder(const std::string& name) {
+  return retried_when_interrupted([&] { return ::rmdir(name.c_str()); }) == 0;
 }
 
 bool change_working_directory(const std::string& name) { return ::chdir(name.c_str()) == 0; }

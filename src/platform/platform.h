@@ -157,6 +157,9 @@ void make_directory(const std::string& name);
 bool replace_file(const std::string& from, const std::string& to);
 // Removes a file (never a folder); false when it was not removed.
 bool remove_file(const std::string& name);
+// Removes a folder that holds nothing (never a file, never a folder that holds anything); false
+// when it was not removed.
+bool remove_empty_folder(const std::string& name);
 // Makes the folder the process's working directory, from which every relative name is then taken;
 // false when it cannot.
 bool change_working_directory(const std::string& name);

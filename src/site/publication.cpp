@@ -47,10 +47,12 @@ class Publisher {
       if (files_.kind_of_path(name, false) == PathKind::missing) continue;
       if (files_.remove_file(name)) {
         ++counts.removed;
+        emptied_.insert(path);
       } else {
         now.insert(path);  // still there: a later publish tries again
       }
     }
+    remove_emptied_folders();
     std::string list(kListHeading);
     for (const std::string& path : now) list += path + "\n";
     counts.list_written = write_in_place(list_name, list);
@@ -60,6 +62,26 @@ class Publisher {
 
  private:
   std::string in_folder(const std::string& path) const { return folder_ + "/" + path; }
+
+  // The folders that held a removed file, where they now hold nothing: deepest first, so that a
+  // folder emptied by its sub-folder's removal goes too. One that holds anything stays.
+  void remove_emptied_folders() {
+    std::set<std::string> folders;
+    for (const std::string& path : emptied_) {
+      for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+           slash = path.rfind('/', slash - 1)) {
+        folders.insert(path.substr(0, slash));
+      }
+    }
+    std::vector<std::string> deepest_first(folders.begin(), folders.end());
+    std::sort(deepest_first.begin(), deepest_first.end(),
+              [](const std::string& a, const std::string& b) {
+                return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+              });
+    for (const std::string& folder : deepest_first) {
+      static_cast<void>(files_.remove_empty_folder(in_folder(folder)));
+    }
+  }
 
   void make_folder(const std::string& name) {
     if (made_.count(name) != 0) return;
@@ -129,6 +151,7 @@ class Publisher {
   const std::string folder_;
   const std::string_view separators_;
   std::set<std::string> made_;
+  std::set<std::string> emptied_;  // the files removed, by their paths below the folder
 };
 
 }  // namespace

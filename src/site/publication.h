@@ -39,7 +39,8 @@ struct PublishCounts {
 // left as it is, so that its time stamp stays; any other is written under a temporary name and
 // renamed into place, so that a web server serving the folder meanwhile finds the old file or
 // the new one whole. A file of an earlier publish (by the list in the folder) that is no longer
-// among them is removed; a file the list does not name is never written over nor removed. Then
+// among them is removed, and so is a folder it leaves empty; a file the list does not name is
+// never written over nor removed. Then
 // the list names the files of this publish (and those of the earlier one that could not be
 // removed). A list that cannot be read is taken as none: nothing is removed.
 PublishCounts publish_files(FileSystem& files, const std::string& folder,

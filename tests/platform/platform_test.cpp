@@ -462,6 +462,19 @@ TEST(RemoveFile, RemovesAFileButNoFolder) {
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
 }
 
+TEST(RemoveEmptyFolder, RemovesAnEmptyFolderButNoFileNorAFolderThatHoldsAnything) {
+  testing::TempWorkingDir here;
+  std::filesystem::create_directories("full/empty");
+  testing::write_file("page.html", "");
+  EXPECT_FALSE(platform::remove_empty_folder("full"));
+  EXPECT_FALSE(platform::remove_empty_folder("page.html"));
+  EXPECT_TRUE(platform::remove_empty_folder("full/empty"));
+  EXPECT_FALSE(std::filesystem::exists("full/empty"));
+  EXPECT_TRUE(platform::remove_empty_folder("full"));
+  EXPECT_FALSE(platform::remove_empty_folder("full"));
+  EXPECT_TRUE(std::filesystem::exists("page.html"));
+}
+
 TEST(ChangeWorkingDirectory, TakesRelativeNamesFromTheNewFolder) {
   testing::TempWorkingDir here;
   std::filesystem::create_directories("site/sub");

@@ -79,6 +79,23 @@ TEST_F(Publication, AgainOnlyWhatChangedIsWrittenAndWhatIsGoneIsRemoved) {
   EXPECT_EQ(disk.find("www/img/a.png"), nullptr);
 }
 
+TEST_F(Publication, AFolderLeftEmptyGoesButOneHoldingAnythingStays) {
+  disk.add_file("img/old/a.png", "old");
+  disk.add_file("img/old/deeper/b.png", "b");
+  std::vector<PublishedFile> first = site();
+  first.push_back({"img/old/a.png", "img/old/a.png", {}});
+  first.push_back({"img/old/deeper/b.png", "img/old/deeper/b.png", {}});
+  publish(first);
+  disk.add_file("www/HTML/trips/notes.html", "the server's own");
+  std::vector<PublishedFile> next = site();
+  next.erase(next.begin() + 1);  // the page in HTML/trips/ is gone
+  next.erase(next.begin() + 1);  // and so is img/a.png
+  EXPECT_EQ(publish(next).removed, 4U);
+  EXPECT_EQ(disk.kind_of_path("www/img", false), PathKind::missing);
+  EXPECT_EQ(disk.kind_of_path("www/HTML/trips", false), PathKind::directory);
+  EXPECT_EQ(disk.content("www/HTML/trips/notes.html"), "the server's own");
+}
+
 TEST_F(Publication, AFileItDidNotPutThereIsNeverWrittenOverNorRemoved) {
   disk.add_file("www/img/a.png", "the server's own");
   disk.add_file("www/stats/today.html", "visits");

@@ -206,6 +206,17 @@ class MemoryFileSystem : public FileSystem {
     files_.erase(file);
     return true;
   }
+  // Fails where anything lies below the folder, or no folder was made under the name.
+  bool remove_empty_folder(const std::string& given_name) override {
+    const std::string name = as_taken(given_name);
+    steps.push_back("remove folder " + name);
+    auto folder = files_.find(name);
+    if (folder == files_.end() || !folder->second.directory || is_folder_of_a_file(name)) {
+      return false;
+    }
+    files_.erase(folder);
+    return true;
+  }
 
   // The files that stand for the process's standard input, output and error.
   std::map<StandardFile, std::string> standard_files;
