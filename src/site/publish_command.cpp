@@ -208,7 +208,11 @@ std::vector<PublishedFile> files_to_publish(FileSystem& files, const SiteSetting
     } else if (published == PathKind::directory) {
       std::vector<std::string> below;
       add_files_below(files, path, below);
-      for (const std::string& file : below) copy.add_copy(file);
+      // A publish folder may hold sources (a folder of downloads with their notes): they
+      // stay behind, as the copy of the site is no place for them.
+      for (const std::string& file : below) {
+        if (!std::binary_search(sources.begin(), sources.end(), file)) copy.add_copy(file);
+      }
     }
   }
   if (files.kind_of_path("index.html", true) == PathKind::file) {

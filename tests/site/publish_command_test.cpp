@@ -40,7 +40,8 @@ class SitePublish : public ::testing::Test {
  protected:
   SitePublish() {
     disk.add_file(std::string(kSiteFileName),
-                  "exclude drafts\npublish favicon.ico\npublish CNAME\npublish .well-known/\n");
+                  "exclude drafts\npublish favicon.ico\npublish CNAME\npublish .well-known/\n"
+                  "publish downloads\n");
     disk.add_file(
         "index.txt",
         "<link rel=\"stylesheet\" href=\"../style.css\">\n<a href=\"trips/alps.html\">\n");
@@ -53,6 +54,8 @@ class SitePublish : public ::testing::Test {
     disk.add_file("drafts/next.txt", "<p>not yet</p>\n");
     disk.add_file("favicon.ico", "icon");
     disk.add_file(".well-known/security.txt", "contact");
+    disk.add_file("downloads/guide.pdf", "pdf");
+    disk.add_file("downloads/about.txt", "<p>a page about the downloads</p>\n");
   }
 
   SiteOutcome publish(const std::string& folder, bool allow_missing = false) {
@@ -91,11 +94,12 @@ TEST_F(SitePublish, WritesWhatAWebServerNeedsAndNothingElse) {
   EXPECT_EQ(publish("www"), SiteOutcome::clean) << out.text << errors.text;
   EXPECT_EQ(files_in("www"),
             (std::vector<std::string>{".vuq2html-published", ".well-known/security.txt",
-                                      "HTML/index.html", "HTML/trips/alps.html", "favicon.ico",
+                                      "HTML/downloads/about.html", "HTML/index.html",
+                                      "HTML/trips/alps.html", "downloads/guide.pdf", "favicon.ico",
                                       "img/alps.png", "img/bg.png", "index.html", "style.css"}));
   EXPECT_EQ(disk.content("www/index.html"), top_index_page());
   EXPECT_EQ(disk.content("www/HTML/trips/alps.html"), disk.content("HTML/trips/alps.html"));
-  EXPECT_NE(out.text.find("published to www: 8 copied, 0 unchanged, 0 removed\n"),
+  EXPECT_NE(out.text.find("published to www: 10 copied, 0 unchanged, 0 removed\n"),
             std::string::npos)
       << out.text;
   EXPECT_NE(disk.content(std::string(kSiteFileName)).find("\npublish-to www\n"), std::string::npos);
@@ -118,7 +122,7 @@ TEST_F(SitePublish, AgainItCopiesWhatChangedRemovesWhatIsNoLongerUsedAndLeavesTh
   disk.add_file("www/notes.txt", "the server's own");
   disk.add_file("trips/alps.txt", "<p>no picture now</p>\n");
   EXPECT_EQ(publish("www"), SiteOutcome::clean) << out.text << errors.text;
-  EXPECT_NE(out.text.find("published to www: 1 copied, 6 unchanged, 1 removed\n"),
+  EXPECT_NE(out.text.find("published to www: 1 copied, 8 unchanged, 1 removed\n"),
             std::string::npos)
       << out.text;
   EXPECT_EQ(disk.find("www/img/alps.png"), nullptr);
@@ -132,7 +136,7 @@ TEST_F(SitePublish, AgainItCopiesWhatChangedRemovesWhatIsNoLongerUsedAndLeavesTh
 TEST_F(SitePublish, AnotherNameForTheSameFolderIsTheSameCopy) {
   publish("www");
   EXPECT_EQ(publish("./www/"), SiteOutcome::clean) << out.text << errors.text;
-  EXPECT_NE(out.text.find("published to www: 0 copied, 8 unchanged, 0 removed\n"),
+  EXPECT_NE(out.text.find("published to www: 0 copied, 10 unchanged, 0 removed\n"),
             std::string::npos)
       << out.text;
   const std::string site_file = disk.content(std::string(kSiteFileName));
