@@ -58,6 +58,20 @@ void add_files_below(FileSystem& files, const std::string& folder,
   }
 }
 
+// The folder above `folder` (absolute) that holds a site file, by its name; empty where none
+// does. An absolute name says nothing of whether it is this site's, whose folder is "."; the
+// site file of one above it is what tells.
+std::string enclosing_site(FileSystem& files, const std::string& folder) {
+  for (std::size_t end = folder.find_last_of("/\\"); end != std::string::npos && end > 0;
+       end = folder.find_last_of("/\\", end - 1)) {
+    const std::string above = folder.substr(0, end);
+    if (files.kind_of_path(above + "/" + std::string(kSiteFileName), false) != PathKind::missing) {
+      return above;
+    }
+  }
+  return "";
+}
+
 std::string refusal(const PublishFolder& judged, const std::string& folder) {
   switch (judged.verdict) {
     case PublishFolder::Verdict::site_folder:
@@ -162,6 +176,18 @@ std::string folder_refusal(FileSystem& files, const SiteSettings& settings,
   if (!why.empty()) return why;
   const PathKind kind = files.kind_of_path(folder, true);
   if (kind != PathKind::missing && kind != PathKind::directory) return folder + " is no folder";
+  // Named absolutely, the site folder itself is known by its site file, as is any other site.
+  if (kind == PathKind::directory &&
+      files.kind_of_path(folder + "/" + std::string(kSiteFileName), false) != PathKind::missing) {
+    return folder + " holds a site file: it is a site's folder, not one for a copy";
+  }
+  if (is_absolute(folder)) {
+    const std::string site = enclosing_site(files, folder);
+    if (!site.empty()) {
+      return folder + " lies in the site folder " + site +
+             ": name it from the site folder, so that its files are no sources";
+    }
+  }
   // A folder inside the site that is not yet recorded must hold no sources: the build then
   // reads the sources it would read once the folder is recorded.
   const std::vector<std::string> excludes = source_excludes(settings);

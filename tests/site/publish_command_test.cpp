@@ -145,6 +145,8 @@ TEST_F(SitePublish, AnotherNameForTheSameFolderIsTheSameCopy) {
 
 TEST_F(SitePublish, RefusedFoldersGetNothingWritten) {
   disk.add_file("old/page.txt", "<p>a source</p>\n");
+  disk.add_file("../other/vuq2html.site");
+  disk.add_file("/srv/site/vuq2html.site");
   struct Case {
     const char* folder;
     const char* says;
@@ -156,6 +158,8 @@ TEST_F(SitePublish, RefusedFoldersGetNothingWritten) {
       {"..", ".. holds the site folder"},
       {"old", "old holds the source old/page.txt"},
       {"style.css", "style.css is no folder"},
+      {"../other/", "../other holds a site file"},
+      {"/srv/site/HTML", "/srv/site/HTML lies in the site folder /srv/site"},
   };
   const std::string site_file = disk.content(std::string(kSiteFileName));
   for (const Case& c : cases) {
