@@ -108,6 +108,15 @@ class SiteCheck final : private LineWatcher {
   }
 
   CheckOutcome run();
+  // The errors and warnings shown so far; a silenced finding counts as neither.
+  FindingCounts counts() const {
+    FindingCounts shown;
+    shown.sources = sources_.count;
+    shown.errors = printer_.error_count();
+    shown.warnings = printer_.warning_count();
+    shown.silenced = printer_.silenced_count();
+    return shown;
+  }
 
  private:
   std::string_view separators() const { return disk_.path_rules().separators; }
@@ -603,8 +612,11 @@ CheckOutcome SiteCheck::end_with(CheckOutcome outcome) {
 CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk,
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            const FindingOptions& options, std::size_t page_limit,
-                           const SiteRoot& root) {
-  return SiteCheck(sources, mode, disk, not_to_read, out, errors, options, page_limit, root).run();
+                           const SiteRoot& root, FindingCounts* counts) {
+  SiteCheck check(sources, mode, disk, not_to_read, out, errors, options, page_limit, root);
+  const CheckOutcome outcome = check.run();
+  if (counts != nullptr) *counts = check.counts();
+  return outcome;
 }
 
 }  // namespace vuq

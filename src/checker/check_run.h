@@ -30,7 +30,8 @@ struct FindingOptions {
 // (or, for make_rules, one make rule a page). Nothing is written to the disk.
 // A finding that `options` or a comment in its file silences is counted apart (and written only
 // in the forms that mark it). Each page is kept in memory up to `page_limit` bytes; root-relative
-// URLs are looked up in `root`.
+// URLs are looked up in `root`. Where `counts` is given, it gets the errors and warnings that
+// were written, as the summary counts them.
 // Whenever a result is missing (a page's rule left out, a source or import that make_rules could
 // not read, a source not checked for want of memory, output that could not be written), `errors`
 // gets one line saying what, and the outcome is could_not_run.
@@ -38,6 +39,6 @@ CheckOutcome check_sources(SourcePaths sources, CheckMode mode, FileSystem& disk
                            const FilesNotToRead& not_to_read, ByteSink& out, ByteSink& errors,
                            const FindingOptions& options = {},
                            std::size_t page_limit = MemoryPage::kLimit,
-                           const SiteRoot& root = SiteRoot{});
+                           const SiteRoot& root = SiteRoot{}, FindingCounts* counts = nullptr);
 
 }  // namespace vuq

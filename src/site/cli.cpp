@@ -10,6 +10,7 @@
 #include "io/standard_output.h"
 #include "platform/platform.h"
 #include "site/commands.h"
+#include "site/publish_command.h"
 
 #ifndef VUQ_VERSION
 #define VUQ_VERSION "unknown"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "usage: vuq2html-site [-C FOLDER] build | init\n"
+    "       vuq2html-site [-C FOLDER] publish [--allow-missing] DIR\n"
     "       vuq2html-site new FOLDER\n"
     "       vuq2html-site --help | --version\n"
     "\n"
@@ -28,7 +30,14 @@ constexpr std::string_view kHelp =
     "\n"
     "  build           convert every *.txt below the folder (but those in HTML/, in a\n"
     "                  folder whose name begins with a dot, and those the site file\n"
-    "                  excludes) into HTML/, as vuq2html does, in byte order of their paths\n"
+    "                  excludes) into HTML/, as vuq2html does, in byte order of their paths,\n"
+    "                  then check the whole site as vuq2html-check does\n"
+    "  publish DIR     build, then copy into DIR what a web server needs: the pages, the\n"
+    "                  files they use (pictures, style sheets and what those name), the\n"
+    "                  site file's publish paths, and an index.html leading to the pages;\n"
+    "                  a second publish copies only what changed and removes only what an\n"
+    "                  earlier one put there. Upload DIR as it is (rsync, FTP, a copy)\n"
+    "  --allow-missing publish though a page uses a local file that is not there\n"
     "  init            write a site file, with its settings explained, into the folder\n"
     "  new FOLDER      make FOLDER (missing or empty) a starter site: the example site,\n"
     "                  with its site file, ready to build\n"
@@ -36,8 +45,9 @@ constexpr std::string_view kHelp =
     "  --help, -h, /?  show this text\n"
     "  --version       show the version\n"
     "\n"
-    "Exit status: 0 clean, 1 a conversion told of an error or a warning, 2 the command could\n"
-    "not run (no site file or a bad line in it, a bad option) or its report was lost.\n";
+    "Exit status: 0 clean, 1 a conversion or a check told of an error or a warning, or a\n"
+    "file could not be published, 2 the command could not run (no site file or a bad line in\n"
+    "it, a bad option, a refused DIR or missing files) or its report was lost.\n";
 
 constexpr int kCouldNotRun = static_cast<int>(SiteOutcome::could_not_run);
 
@@ -62,7 +72,7 @@ int show(std::string_view text) {
   return kCouldNotRun;
 }
 
-int run_command(std::string_view command, const std::string& folder) {
+int run_command(std::string_view command, const std::string& folder, bool allow_missing) {
   StandardOutput console;
   StandardError errors;
   SystemFileSystem files;
@@ -70,12 +80,17 @@ int run_command(std::string_view command, const std::string& folder) {
   if (command == "new") return static_cast<int>(new_site(files, folder, console, errors));
   FilesNotToRead not_to_read;
   note_standard_files(files, not_to_read);
+  if (command == "publish") {
+    return static_cast<int>(
+        publish_site(files, not_to_read, folder, allow_missing, console, errors));
+  }
   return static_cast<int>(build_site(files, not_to_read, console, errors));
 }
 
 int site_command_line(int argc, const char* const* argv) {
   std::string_view command;
-  std::string new_folder;
+  std::string new_folder;  // or the folder to publish to
+  bool allow_missing = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h" || argument == "/?") return show(kHelp);
@@ -92,14 +107,17 @@ int site_command_line(int argc, const char* const* argv) {
         static_cast<void>(errors.write("vuq2html-site: cannot work in " + folder + "\n"));
         return kCouldNotRun;
       }
+    } else if (argument == "--allow-missing") {
+      allow_missing = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return usage_error("unknown option " + std::string(argument));
-    } else if (command == "new" && new_folder.empty()) {
+    } else if ((command == "new" || command == "publish") && new_folder.empty()) {
       new_folder = argument;
     } else if (!command.empty()) {
       return usage_error("one command at a time: " + std::string(command) + " and " +
                          std::string(argument));
-    } else if (argument == "build" || argument == "init" || argument == "new") {
+    } else if (argument == "build" || argument == "init" || argument == "new" ||
+               argument == "publish") {
       command = argument;
     } else {
       return usage_error("unknown command " + std::string(argument));
@@ -107,7 +125,11 @@ int site_command_line(int argc, const char* const* argv) {
   }
   if (command.empty()) return usage_error("no command given");
   if (command == "new" && new_folder.empty()) return usage_error("new needs a folder");
-  return run_command(command, new_folder);
+  if (command == "publish" && new_folder.empty()) return usage_error("publish needs a folder");
+  if (allow_missing && command != "publish") {
+    return usage_error("--allow-missing is for publish");
+  }
+  return run_command(command, new_folder, allow_missing);
 }
 
 }  // namespace

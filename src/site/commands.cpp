@@ -15,6 +15,7 @@
 #include "site/build_report.h"
 #include "site/incremental_build.h"
 #include "site/page_replacement.h"
+#include "site/site_checks.h"
 #include "site/site_file.h"
 #include "site/source_list.h"
 #include "site/starter_site.h"
@@ -43,6 +44,8 @@ std::optional<std::string> read_site_file(FileSystem& files) {
   }
 }
 
+}  // namespace
+
 std::optional<SiteSettings> site_settings(FileSystem& files, ByteSink& errors) {
   const std::string name(kSiteFileName);
   std::optional<std::string> text = read_site_file(files);
@@ -64,6 +67,8 @@ std::optional<SiteSettings> site_settings(FileSystem& files, ByteSink& errors) {
   return std::move(parsed.settings);
 }
 
+namespace {
+
 // A sink that remembers whether any write to it failed: a report that did not reach its reader
 // is no result, whatever it said.
 class WatchedSink final : public ByteSink {
@@ -79,11 +84,14 @@ class WatchedSink final : public ByteSink {
   ByteSink& sink_;
 };
 
-// The page of a source, as the build names it: below the output folder with one "/".
+}  // namespace
+
 std::string page_name(std::string_view source) {
   return std::string(kOutputDirectoryName) +
          output_path_for(source).substr(output_directory.size() - 1);
 }
+
+namespace {
 
 // Makes the output folder and the folders below it that the source's page lies in, where they
 // are missing. A folder of the output that is something else (a link, a file) is left for the
@@ -140,7 +148,7 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     write_line(errors, std::string(kProgram) + lock.refusal());
     return SiteOutcome::could_not_run;
   }
-  const std::vector<std::string> sources = find_sources(files, settings->excludes);
+  const std::vector<std::string> sources = find_sources(files, source_excludes(*settings));
   IncrementalBuild incremental(files, program.identity);
   ReadRecordingFileSystem reading(files);
 
@@ -188,14 +196,18 @@ SiteOutcome build_site(FileSystem& files, const FilesNotToRead& not_to_read, Byt
     ++replace_failures;
     write_line(out, state_not_written_line());
   }
+  // The whole site at once, so that a link to a page just removed is found.
+  const BuiltSiteChecks checks = check_built_site(files, not_to_read, sources, out, errors);
   lock.release();
-  counts.errors = report.error_count() + replace_failures;
-  counts.warnings = report.warning_count();
+  counts.errors =
+      report.error_count() + replace_failures + static_cast<std::int32_t>(checks.counts.errors);
+  counts.warnings = report.warning_count() + static_cast<std::int32_t>(checks.counts.warnings);
   write_line(out, summary_line(counts));
   if (out.failed) {
     write_line(errors, std::string(kProgram) + "the report could not be written in full");
     return SiteOutcome::could_not_run;
   }
+  if (checks.could_not_run) return SiteOutcome::could_not_run;
   return counts.errors + counts.warnings > 0 ? SiteOutcome::found : SiteOutcome::clean;
 }
 

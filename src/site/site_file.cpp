@@ -55,11 +55,21 @@ std::optional<std::string> site_path(std::string_view written, std::string& why)
 bool take_setting(std::string_view line, SiteSettings& settings, std::string& why) {
   const std::size_t keyword_end = std::min(line.find_first_of(kBlanks), line.size());
   const std::string_view keyword = line.substr(0, keyword_end);
+  if (keyword == "publish-to") {
+    const std::string_view folder = trimmed(line.substr(keyword_end));
+    if (folder.empty()) {
+      why = "publish-to needs a folder";
+      return false;
+    }
+    settings.publish_to.emplace_back(folder);
+    return true;
+  }
   std::vector<std::string>* paths = nullptr;
   if (keyword == "exclude") paths = &settings.excludes;
   if (keyword == "publish") paths = &settings.publishes;
   if (paths == nullptr) {
-    why = "unknown setting '" + std::string(keyword) + "' (the settings are exclude and publish)";
+    why = "unknown setting '" + std::string(keyword) +
+          "' (the settings are exclude, publish and publish-to)";
     return false;
   }
   std::optional<std::string> path = site_path(trimmed(line.substr(keyword_end)), why);
@@ -72,6 +82,19 @@ bool take_setting(std::string_view line, SiteSettings& settings, std::string& wh
 }
 
 }  // namespace
+
+std::optional<std::string> path_in_site(std::string_view written) {
+  std::string why;
+  return site_path(written, why);
+}
+
+std::vector<std::string> source_excludes(const SiteSettings& settings) {
+  std::vector<std::string> excludes = settings.excludes;
+  for (const std::string& folder : settings.publish_to) {
+    if (std::optional<std::string> path = path_in_site(folder)) excludes.push_back(*path);
+  }
+  return excludes;
+}
 
 ParsedSiteFile parse_site_file(std::string_view text) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -110,6 +133,8 @@ std::string_view initial_site_file() {
          "#                one name: exclude drafts/   exclude notes-*.txt\n"
          "# publish PATH   a file or folder that the web server needs though no page links to\n"
          "#                it; the published copy of the site takes it along.\n"
+         "# publish-to DIR a folder that 'vuq2html-site publish DIR' wrote the site into; its\n"
+         "#                files are no sources. publish adds the line itself.\n"
          "\n"
          "# robots.txt is for the web server, not a page source.\n"
          "exclude robots.txt\n"

@@ -19,7 +19,17 @@ struct SiteSettings {
   std::vector<std::string> excludes;
   // Files and folders that a web server needs though no page links to them.
   std::vector<std::string> publishes;
+  // The folders that publish wrote copies of the site into, as they were given (from the site
+  // folder, or absolute); one inside the site folder holds no sources.
+  std::vector<std::string> publish_to;
 };
+
+// The excludes, and the publish-to folders inside the site folder, as excludes.
+std::vector<std::string> source_excludes(const SiteSettings& settings);
+
+// A folder named from the site folder as the settings keep their paths; none where it leads out
+// of it, is absolute, or is the site folder itself.
+std::optional<std::string> path_in_site(std::string_view written);
 
 // A line of the site file that is not a setting; `line` counts from 1.
 struct SiteFileError {

@@ -48,6 +48,22 @@ TEST_F(CheckRun, ASilencedFindingIsCountedApartAndLeavesTheSiteClean) {
   EXPECT_EQ(outcome, CheckOutcome::clean);
 }
 
+TEST_F(CheckRun, TheCountsGivenBackAreThoseOfTheSummary) {
+  disk.add_file("a.txt",
+                "<!-- vuq2html-check: ignore missing-file -->\n<img src=\"../gone.png\">\n"
+                "<img src=\"../lost.png\">\nVUQ_Import(gone.inc)\n");
+  const char* sources[] = {"a.txt"};
+  FindingCounts counts;
+  check_sources({sources, 1}, CheckMode::findings, disk, not_to_read, out, errors, {},
+                MemoryPage::kLimit, SiteRoot{}, &counts);
+  EXPECT_NE(out.text.find("1 source checked: 1 error, 1 warning (1 silenced)\n"), std::string::npos)
+      << out.text;
+  EXPECT_EQ(counts.sources, 1U);
+  EXPECT_EQ(counts.errors, 1);
+  EXPECT_EQ(counts.warnings, 1);
+  EXPECT_EQ(counts.silenced, 1);
+}
+
 TEST_F(CheckRun, CommentsAreTakenAsTheLinesAreConvertedNotReadAgain) {
   disk.add_file("p.inc",
                 "<!-- vuq2html-check: ignore-file missing-file -->\n<a href=\"x.html\">\n");

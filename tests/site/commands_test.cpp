@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/check_run.h"
 #include "converter/run_driver.h"
 #include "site/site_file.h"
 #include "site/starter_site.h"
@@ -31,10 +32,12 @@ TEST_F(SiteBuild, ConvertsEverySourceInByteOrderIntoItsPageAndSaysSo) {
   disk.add_file("index.txt", "VUQ_Import(parts/head.inc)\n<p>home</p>\n");
   disk.add_file("trips/alps.txt", "  VUQ_Foto_Link(a$.png, a$.png, t, 1, 1)\n");
   disk.add_file("drafts/next.txt", "<p>not yet</p>\n");
+  disk.add_file("HTML/trips/a1.png");
   EXPECT_EQ(build(), SiteOutcome::clean);
   EXPECT_EQ(out.text,
             "converted index.txt -> HTML/index.html\n"
             "converted trips/alps.txt -> HTML/trips/alps.html\n"
+            "2 sources checked: 0 errors, 0 warnings\n"
             "2 pages: 2 converted, 0 up to date, 0 removed; 0 errors, 0 warnings\n");
   EXPECT_EQ(errors.text, "");
   EXPECT_EQ(disk.content("HTML/index.html"), "<head>\n\n<p>home</p>\n\n");
@@ -73,7 +76,10 @@ TEST_F(SiteBuild, ASourceThatImportsItsOwnOldPageIsRefusedAsTheConverterRefusesI
   EXPECT_EQ(out.text,
             "converted a.txt -> HTML/a.html\n"
             "a.txt:2:12: error: File HTML/a.html is the output file\n"
-            "1 page: 1 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
+            "a.txt:2:12: error: the converter reports \"ERROR: File HTML/a.html is the output "
+            "file\" [converter-error]\n"
+            "1 source checked: 1 error, 0 warnings\n"
+            "1 page: 1 converted, 0 up to date, 0 removed; 2 errors, 0 warnings\n");
 }
 
 TEST_F(SiteBuild, MakesTheOutputFolderAndEveryFolderAPageNeeds) {
@@ -98,7 +104,11 @@ TEST_F(SiteBuild, AFolderOfTheOutputThatIsALinkIsLeftForTheConverterToJudge) {
             "not converted trips/alps.txt: HTML/trips/alps.html is left as it was\n"
             "trips/alps.txt: error: OUTPUT FILE HTML//trips/alps.html IS OUTSIDE THE OUTPUT "
             "DIRECTORY\n"
-            "1 page: 0 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
+            "trips/alps.txt: error: the converter will not write its page: \"ERROR: OUTPUT FILE "
+            "HTML//trips/alps.html IS OUTSIDE THE OUTPUT DIRECTORY\" [page-refused]\n"
+            "HTML/trips: warning: a link inside HTML/ that leads outside it [link-outside]\n"
+            "1 source checked: 1 error, 1 warning\n"
+            "1 page: 0 converted, 0 up to date, 0 removed; 2 errors, 1 warning\n");
 }
 
 TEST_F(SiteBuild, WarningsAndErrorsOfALineComeWithThePageTheyAreIn) {
@@ -108,7 +118,15 @@ TEST_F(SiteBuild, WarningsAndErrorsOfALineComeWithThePageTheyAreIn) {
             "converted a.txt -> HTML/a.html\n"
             "a.txt:2:12: error: File missing.inc not found\n"
             "a.txt:3:17: warning: Check code\n"
-            "1 page: 1 converted, 0 up to date, 0 removed; 1 error, 1 warning\n");
+            "a.txt:2:12: error: the file 'missing.inc' is not there [import-not-found]\n"
+            "a.txt:3:15: warning: 2 of the 2 files this directive points at are not there: "
+            "'a1(', 'b'; the first would be HTML/a1( [missing-file]\n"
+            "a.txt:3:17: warning: '(' inside the argument: the converter warns \"Check code\" "
+            "[check-code]\n"
+            "a.txt:3:20: warning: the image template 'b' has no '$': every picture gets the same "
+            "file [template-dollar]\n"
+            "1 source checked: 1 error, 3 warnings\n"
+            "1 page: 1 converted, 0 up to date, 0 removed; 2 errors, 4 warnings\n");
 }
 
 TEST_F(SiteBuild, ASourceThatFailsLeavesTheOldPageAndNoTemporaryFile) {
@@ -121,7 +139,10 @@ TEST_F(SiteBuild, ASourceThatFailsLeavesTheOldPageAndNoTemporaryFile) {
   EXPECT_EQ(out.text,
             "not converted a.txt: HTML/a.html is left as it was\n"
             "a.txt:2: error: FAILED IN READING a.txt\n"
-            "1 page: 0 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
+            "a.txt: error: reading fails: the converter reports \"ERROR: FAILED IN READING "
+            "a.txt\" [converter-error]\n"
+            "1 source checked: 1 error, 0 warnings\n"
+            "1 page: 0 converted, 0 up to date, 0 removed; 2 errors, 0 warnings\n");
 }
 
 TEST_F(SiteBuild, APageThatCannotTakeItsNameIsAnError) {
@@ -133,6 +154,7 @@ TEST_F(SiteBuild, APageThatCannotTakeItsNameIsAnError) {
   EXPECT_EQ(out.text,
             "not converted a.txt: HTML/a.html is left as it was\n"
             "HTML/a.html: error: the new page could not take the place of the old\n"
+            "1 source checked: 0 errors, 0 warnings\n"
             "1 page: 0 converted, 0 up to date, 0 removed; 1 error, 0 warnings\n");
 }
 
@@ -140,8 +162,33 @@ TEST_F(SiteBuild, AReportThatCannotBeWrittenInFullIsNoResult) {
   disk.add_file("a.txt", "<p>a</p>\n");
   testing::MemorySink full(10);
   EXPECT_EQ(build_site(disk, not_to_read, full, errors), SiteOutcome::could_not_run);
-  EXPECT_EQ(errors.text, "vuq2html-site: the report could not be written in full\n");
+  EXPECT_EQ(errors.text,
+            "vuq2html-check: the findings could not all be written\n"
+            "vuq2html-site: the report could not be written in full\n");
   EXPECT_EQ(disk.content("HTML/a.html"), "<p>a</p>\n\n");  // the build itself went on
+}
+
+// The checks are vuq2html-check's own; the build adds that they run on the whole site after it,
+// on the same sources in the same order, and that their findings count in its summary.
+TEST_F(SiteBuild, ChecksTheWholeSiteAfterItAsTheCheckerDoes) {
+  disk.add_file("a.txt", "<a href=\"gone.html\">\n<img src=\"../img/x.png\">\n");
+  disk.add_file("b.txt", "<a href=\"a.html\">\n");
+  testing::MemoryFileSystem same = disk;
+  EXPECT_EQ(build(), SiteOutcome::found);
+  const char* sources[] = {"a.txt", "b.txt"};
+  testing::MemorySink checker_out;
+  testing::MemorySink checker_errors;
+  FindingCounts counts;
+  check_sources({sources, 2}, CheckMode::findings, same, not_to_read, checker_out, checker_errors,
+                {}, MemoryPage::kLimit, SiteRoot{}, &counts);
+  ASSERT_GT(counts.warnings + counts.errors, 1);
+  EXPECT_EQ(out.text,
+            "converted a.txt -> HTML/a.html\n"
+            "converted b.txt -> HTML/b.html\n" +
+                checker_out.text + "2 pages: 2 converted, 0 up to date, 0 removed; " +
+                std::to_string(counts.errors) + " errors, " + std::to_string(counts.warnings) +
+                " warnings\n");
+  EXPECT_EQ(errors.text, "");
 }
 
 TEST_F(SiteBuild, WithoutAGoodSiteFileNothingIsConverted) {

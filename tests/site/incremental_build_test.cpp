@@ -32,7 +32,16 @@ std::string build_in(testing::MemoryFileSystem& disk, const std::string& program
   // Every other build is taken to be dead, as one that was killed is.
   const RunningProgram running{41, [](std::uint64_t) { return false; }, program};
   build_site(disk, not_to_read, out, errors, running);
-  return out.text + errors.text;
+  // The checks after the build (tested with them) end with the checker's summary, left out here.
+  std::string shown;
+  std::size_t start = 0;
+  while (start < out.text.size()) {
+    const std::size_t end = out.text.find('\n', start) + 1;
+    const std::string line = out.text.substr(start, end - start);
+    if (line.find(" checked: ") == std::string::npos) shown += line;
+    start = end;
+  }
+  return shown + errors.text;
 }
 
 // Every file below HTML/ but the state, with its content.
@@ -71,7 +80,9 @@ TEST_F(IncrementalSiteBuild, NothingChangedWritesNothingAndCountsEveryPageUpToDa
   for (const std::string& step : disk.steps) {
     SCOPED_TRACE(step);
     if (step.find("HTML/.vuq2html-site.lock") != std::string::npos) continue;
-    EXPECT_TRUE(step.rfind("read ", 0) == 0 || step.rfind("close ", 0) == 0);
+    // Reading, and the checks' questions of where a page would be placed.
+    EXPECT_TRUE(step.rfind("read ", 0) == 0 || step.rfind("close ", 0) == 0 ||
+                step.rfind("place ", 0) == 0);
   }
 }
 
@@ -127,7 +138,8 @@ TEST_F(IncrementalSiteBuild, APageWhoseConversionWarnedIsConvertedAndToldEachTim
   const std::string missing =
       "converted trips/bern.txt -> HTML/trips/bern.html\n"
       "trips/bern.txt:1:12: error: File parts/bern.inc not found\n"
-      "3 pages: 1 converted, 2 up to date, 0 removed; 1 error, 0 warnings\n";
+      "trips/bern.txt:1:12: error: the file 'parts/bern.inc' is not there [import-not-found]\n"
+      "3 pages: 1 converted, 2 up to date, 0 removed; 2 errors, 0 warnings\n";
   EXPECT_EQ(build(), missing);
   EXPECT_EQ(build(), missing);
   disk.add_file("parts/bern.inc", "<p>bern</p>\n");

@@ -48,6 +48,15 @@ TEST(SiteFile, KeepsEachSettingsPathAsNamedFromTheSiteFolder) {
   }
 }
 
+TEST(SiteFile, APublishToFolderInsideTheSiteHoldsNoSources) {
+  const ParsedSiteFile parsed = parse_site_file(
+      "exclude drafts\npublish-to  ./out/www/ \npublish-to /srv/www\npublish-to ../copy\n");
+  ASSERT_FALSE(parsed.error);
+  EXPECT_EQ(parsed.settings.publish_to, (Paths{"./out/www/", "/srv/www", "../copy"}));
+  EXPECT_EQ(source_excludes(parsed.settings), (Paths{"drafts", "out/www"}));
+  EXPECT_EQ(parse_site_file("publish-to\n").error->message, "publish-to needs a folder");
+}
+
 TEST(SiteFile, ABadLineIsNamedByItsNumberAndWhy) {
   struct Case {
     const char* name;
@@ -57,9 +66,9 @@ TEST(SiteFile, ABadLineIsNamedByItsNumberAndWhy) {
   };
   const Case cases[] = {
       {"unknown setting", "# settings\nexclude a\nexculde b\n", 3,
-       "unknown setting 'exculde' (the settings are exclude and publish)"},
+       "unknown setting 'exculde' (the settings are exclude, publish and publish-to)"},
       {"keyword in another case", "Exclude a\n", 1,
-       "unknown setting 'Exclude' (the settings are exclude and publish)"},
+       "unknown setting 'Exclude' (the settings are exclude, publish and publish-to)"},
       {"no path", "\npublish   \n", 2, "publish needs a path from the site folder"},
       {"climbs out", "exclude a/../../b\n", 1, "exclude 'a/../../b' leads out of the site folder"},
       {"absolute", "publish /etc/passwd\n", 1,
@@ -69,7 +78,7 @@ TEST(SiteFile, ABadLineIsNamedByItsNumberAndWhy) {
        "exclude 'drafts\\old' holds a '\\': write '/' between folders"},
       {"the site folder itself", "exclude ./\n", 1, "exclude './' names the site folder itself"},
       {"the first bad line counts", "x\ny\n", 1,
-       "unknown setting 'x' (the settings are exclude and publish)"},
+       "unknown setting 'x' (the settings are exclude, publish and publish-to)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -187,6 +187,7 @@ class MemoryFileSystem : public FileSystem {
     std::set<std::string> names;
     for (const auto& file : files_) {
       if (file.first.compare(0, prefix.size(), prefix) != 0) continue;
+      if (prefix.empty() && file.first.front() == '/') continue;  // absolute: not below "."
       const std::string rest = file.first.substr(prefix.size());
       if (!rest.empty()) names.insert(rest.substr(0, rest.find('/')));
     }
