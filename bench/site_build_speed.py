@@ -2,12 +2,12 @@
 """Times vuq2html-site build when little or nothing changed, against vuq2html converting every
 page of the same site afresh: the incremental build's yardstick.
 
-Builds both programs (Release) unless --build names a folder that holds them, makes a site with
-make_site.py twice (one copy for each program, so that neither rewrites the other's pages),
-builds the site once so that its state exists, and then runs the two in alternating order, each
-pinned to the last processor. Prints the median wall time of each and the median of the ratios of
-the pairs: with nothing changed (aim: at most 0.2), and with one source changed before each build
-(aim: at most 0.25).
+Builds both programs (Release) unless --build names a folder that holds them, makes a link-clean
+site with make_site.py twice (one copy for each program, so that neither rewrites the other's
+pages), builds the site once so that its state exists, and then runs the two in alternating
+order, each pinned to the last processor. Prints the median wall time of each and the median of
+the ratios of the pairs: with nothing changed (aim: at most 0.2), and with one source changed
+before each build (aim: at most 0.25).
 
 usage: bench/site_build_speed.py [--runs N] [--pages N] [--build DIR] [--dir DIR]
 """
@@ -34,6 +34,8 @@ def build():
 def make(site, pages):
     os.makedirs(site)
     make_site.write_site(site, pages)
+    # Link-clean, as the build checks the site after it and a finding makes its status 1.
+    make_site.write_assets(site, pages)
     with open(os.path.join(site, "vuq2html.site"), "w") as f:
         f.write("# the benchmark's site\n")
     os.makedirs(os.path.join(site, "HTML"), exist_ok=True)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "converter/output_placement.h"
+#include "io/path_parts.h"
 #include "site/publication.h"
 #include "site/site_file.h"
 #include "site/source_list.h"
@@ -47,7 +48,9 @@ void add_files_below(FileSystem& files, const std::string& folder,
     std::vector<std::string> names;
     if (!files.list_folder(at, [&](std::string_view name) { names.emplace_back(name); })) continue;
     for (const std::string& name : names) {
-      const std::string path = at + "/" + name;
+      std::string path = at;
+      path += '/';
+      path += name;
       const PathKind kind = files.kind_of_path(path, false);
       if (kind == PathKind::directory) {
         folders.push_back(path);
@@ -64,8 +67,8 @@ void add_files_below(FileSystem& files, const std::string& folder,
 std::string enclosing_site(FileSystem& files, const std::string& folder) {
   for (std::size_t end = folder.find_last_of("/\\"); end != std::string::npos && end > 0;
        end = folder.find_last_of("/\\", end - 1)) {
-    const std::string above = folder.substr(0, end);
-    if (files.kind_of_path(above + "/" + std::string(kSiteFileName), false) != PathKind::missing) {
+    std::string above = folder.substr(0, end);
+    if (files.kind_of_path(joined_path(above, kSiteFileName), false) != PathKind::missing) {
       return above;
     }
   }
@@ -197,7 +200,11 @@ std::string folder_refusal(FileSystem& files, const SiteSettings& settings,
   }
   for (const std::string& source : find_sources(files, excludes)) {
     if (lies_in(source, judged.path_in_site)) {
-      return folder + " holds the source " + source + ": name a folder for the copy alone";
+      std::string holds_source = folder;
+      holds_source += " holds the source ";
+      holds_source += source;
+      holds_source += ": name a folder for the copy alone";
+      return holds_source;
     }
   }
   return "";
@@ -262,12 +269,12 @@ bool is_recorded(const SiteSettings& settings, const PublishFolder& judged,
 bool report_publication(const PublishCounts& counts, const std::string& folder, ByteSink& out) {
   bool complete = counts.list_written;
   for (const std::string& path : counts.foreign) {
-    write_line(out, folder + "/" + path +
+    write_line(out, joined_path(folder, path) +
                         ": error: not put there by publish, so left as it is; move it away");
     complete = false;
   }
   for (const std::string& path : counts.not_written) {
-    write_line(out, folder + "/" + path + ": error: could not be published");
+    write_line(out, joined_path(folder, path) + ": error: could not be published");
     complete = false;
   }
   if (!counts.list_written) {

@@ -104,18 +104,25 @@ class UsedFileSearch {
   }
 
   void take_path(const std::string& user, std::string path) {
+    // A folder's address leads to its index.html, as a web server serves it.
+    PathKind kind = PathKind::missing;
     if (path.empty() || path.back() == '/') {
       path += "index.html";
-      if (files_.kind_of_path(path, true) != PathKind::file) return;
+      kind = files_.kind_of_path(path, true);
+      if (kind != PathKind::file) return;
+    } else {
+      kind = files_.kind_of_path(path, true);
+      if (kind == PathKind::directory) {
+        path += "/index.html";
+        kind = files_.kind_of_path(path, true);
+        if (kind != PathKind::file) return;
+      }
     }
     if (present_.count(path) != 0) return;
-    switch (files_.kind_of_path(path, true)) {
+    switch (kind) {
       case PathKind::file:
         if (is_style_sheet(path)) sheets_.push_back(path);
         present_.insert(std::move(path));
-        return;
-      case PathKind::directory:
-        take_path(user, path + "/");
         return;
       default:
         if (missing_paths_.insert(path).second) missing_.push_back({user, std::move(path)});
